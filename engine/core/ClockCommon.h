@@ -25,6 +25,7 @@ namespace Ambrel
         // game as one huge frame.
         void DeltaSkip() { skipDelta = true; }
 
+        bool DeltaSkipPendingCheck() const { return skipDelta; }
         int FrameTimeGet() const { return frameTime; }
         int FrameCountGet() const { return frameCount; }
         int NowGet() const { return now; }

@@ -28,4 +28,27 @@ namespace Ambrel
     // harness). The listener sees the final UTF-8 text of each message.
     typedef void (*DebugOutputListener)(int channel, const char* text, void* userData);
     void DebugOutputListenerSet(DebugOutputListener listener, void* userData);
+
+    // The listener currently installed (so a new one can pass texts on).
+    void DebugOutputListenerGet(DebugOutputListener* listener, void** userData);
+
+    // Writes an already formatted text to the console, the log and the
+    // listener, coloured for its channel; shows no message box and never
+    // ends the process.
+    void DebugOutputWrite(int channel, const char* text);
+
+    // The log file lives in the persistence folder, which the file manager
+    // owns. It connects these hooks; DebugOutputInit then opens "Log.txt"
+    // through them (open returns null when there is no persistence folder).
+    struct DebugOutputLogHooks
+    {
+        void* (*open)(const char* fileName);
+        void (*write)(void* file, const char* data, int size);
+        void (*close)(void* file);
+    };
+    void DebugOutputLogHooksSet(const DebugOutputLogHooks* hooks);
+
+    // Whether the first warning of the run has been shown; tests reset it.
+    bool DebugOutputWarningShownCheck();
+    void DebugOutputWarningShownReset();
 }

@@ -23,5 +23,7 @@ namespace Ambrel
         // Drawing, after the backgrounds and before the GUI.
         virtual void Draw() {}
         virtual void OnLanguageChange() {}
+        // Prints one line beginning "State:" that describes the state.
+        virtual void StatePrint();
     };
 }

@@ -1,6 +1,7 @@
 #include "platform/PlatformConsole.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -8,7 +9,7 @@ namespace Ambrel
 {
     namespace
     {
-        // -2: not yet detected, -1 never stored; 0/1 detected or forced.
+        // -2: not yet detected; 0 or 1: detected or forced.
         std::atomic<int> consoleTerminal(-2);
 
         void ConsoleWriteAll(const char* data, size_t size)
@@ -42,6 +43,20 @@ namespace Ambrel
         consoleTerminal.store(terminal < 0 ? -2 : (terminal != 0 ? 1 : 0));
     }
 
+    void PlatformConsoleTitleSet(const char* title)
+    {
+        if (title == nullptr || !PlatformConsoleTerminalCheck())
+        {
+            return;
+        }
+        char sequence[256];
+        int size = snprintf(sequence, sizeof(sequence), "\x1b]0;%.200s\x07", title);
+        if (size > 0)
+        {
+            ConsoleWriteAll(sequence, (size_t)size);
+        }
+    }
+
     void PlatformConsoleWrite(PlatformConsoleColour colour, const char* text)
     {
         if (text == nullptr)
@@ -60,23 +75,26 @@ namespace Ambrel
             return;
         }
         // One write for colour, text and reset, so lines of other threads
-        // never pick up our colour. Long texts go in three writes.
+        // never pick up our colour. The reset goes before a final line feed.
         const char* reset = "\x1b[0m";
-        char buffer[4096];
         size_t startSize = strlen(start);
         size_t resetSize = strlen(reset);
+        size_t bodySize = size > 0 && text[size - 1] == '\n' ? size - 1 : size;
+        char buffer[4096];
         if (startSize + size + resetSize <= sizeof(buffer))
         {
             memcpy(buffer, start, startSize);
-            memcpy(buffer + startSize, text, size);
-            memcpy(buffer + startSize + size, reset, resetSize);
+            memcpy(buffer + startSize, text, bodySize);
+            memcpy(buffer + startSize + bodySize, reset, resetSize);
+            memcpy(buffer + startSize + bodySize + resetSize, text + bodySize, size - bodySize);
             ConsoleWriteAll(buffer, startSize + size + resetSize);
         }
         else
         {
             ConsoleWriteAll(start, startSize);
-            ConsoleWriteAll(text, size);
+            ConsoleWriteAll(text, bodySize);
             ConsoleWriteAll(reset, resetSize);
+            ConsoleWriteAll(text + bodySize, size - bodySize);
         }
     }
 }

@@ -16,6 +16,9 @@ namespace Ambrel
     // writes) and restores the normal colour afterwards.
     void PlatformConsoleWrite(PlatformConsoleColour colour, const char* text);
 
+    // Names the terminal window (only when standard error is a terminal).
+    void PlatformConsoleTitleSet(const char* title);
+
     // True when standard error is a terminal (colour codes are used).
     bool PlatformConsoleTerminalCheck();
 

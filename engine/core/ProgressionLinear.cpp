@@ -1,0 +1,10 @@
+#include "core/ProgressionLinear.h"
+
+namespace Ambrel
+{
+    float ProgressionLinear::ValueGet(float t) const
+    {
+        t = Clamp(t);
+        return t;
+    }
+}

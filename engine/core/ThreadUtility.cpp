@@ -1,0 +1,21 @@
+#include "core/ThreadUtility.h"
+
+#include "platform/PlatformThread.h"
+
+namespace Ambrel
+{
+    void ThreadSleep(int milliseconds)
+    {
+        PlatformThreadSleep(milliseconds);
+    }
+
+    void ThreadYield()
+    {
+        PlatformThreadYield();
+    }
+
+    int ProcessorCountGet()
+    {
+        return PlatformProcessorCountGet();
+    }
+}

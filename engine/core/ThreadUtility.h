@@ -1,0 +1,16 @@
+#pragma once
+
+// Sleeping, yielding and the processor count for any thread.
+
+namespace Ambrel
+{
+    // Sleeps the calling thread for the given whole number of milliseconds;
+    // 0 or less returns at once.
+    void ThreadSleep(int milliseconds);
+
+    // Gives up the rest of the calling thread's time slice.
+    void ThreadYield();
+
+    // The number of processors the system reports (at least 1).
+    int ProcessorCountGet();
+}

@@ -1,0 +1,8 @@
+#include "graphics/BitmapLoader.h"
+
+namespace Ambrel
+{
+    BitmapLoader::~BitmapLoader()
+    {
+    }
+}

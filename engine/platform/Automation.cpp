@@ -1,0 +1,830 @@
+#include "platform/Automation.h"
+
+#include "platform/PlatformEnvironment.h"
+#include "platform/PlatformMessagePump.h"
+#include "platform/PlatformWindow.h"
+#include "core/DebugOutput.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The script lives from the first pump pass to the end of the process, below
+// the engine's heaps (it is read before anything asks for memory logging and
+// must not show up in leak reports), so its storage comes straight from the C
+// library.
+
+namespace Ambrel
+{
+    namespace
+    {
+        AutomationCommand* commands = nullptr;
+        int commandCount = 0;
+        int commandCapacity = 0;
+        int commandNext = 0;
+        int scriptGeneration = 0;
+        bool environmentChecked = false;
+        bool scripted = false;
+
+        AutomationScreenshotWriter screenshotWriter = nullptr;
+        AutomationStateHandler stateHandler = nullptr;
+
+        const int screenshotPendingMax = 8;
+        char screenshotPending[screenshotPendingMax][AUTOMATION_TEXT_LENGTH_MAX];
+        int screenshotPendingCount = 0;
+
+        // The engine's key names, searched in this order.
+        struct KeyName
+        {
+            const char* name;
+            int code;
+        };
+
+        const KeyName keyNames[] = {
+            {"Backspace", 8}, {"Tab", 9}, {"Enter", 13}, {"Pause", 19}, {"CapsLock", 20}, {"Escape", 27},
+            {"Space", 32}, {"PageUp", 33}, {"PageDown", 34}, {"End", 35}, {"Home", 36}, {"Left", 37}, {"Up", 38},
+            {"Right", 39}, {"Down", 40}, {"PrintScreen", 44}, {"Insert", 45}, {"Delete", 46},
+            {"0", 48}, {"1", 49}, {"2", 50}, {"3", 51}, {"4", 52}, {"5", 53}, {"6", 54}, {"7", 55}, {"8", 56}, {"9", 57},
+            {"A", 65}, {"B", 66}, {"C", 67}, {"D", 68}, {"E", 69}, {"F", 70}, {"G", 71}, {"H", 72}, {"I", 73},
+            {"J", 74}, {"K", 75}, {"L", 76}, {"M", 77}, {"N", 78}, {"O", 79}, {"P", 80}, {"Q", 81}, {"R", 82},
+            {"S", 83}, {"T", 84}, {"U", 85}, {"V", 86}, {"W", 87}, {"X", 88}, {"Y", 89}, {"Z", 90},
+            {"Numpad0", 96}, {"Numpad1", 97}, {"Numpad2", 98}, {"Numpad3", 99}, {"Numpad4", 100}, {"Numpad5", 101},
+            {"Numpad6", 102}, {"Numpad7", 103}, {"Numpad8", 104}, {"Numpad9", 105},
+            {"NumpadMultiply", 106}, {"NumpadAdd", 107}, {"NumpadSubtract", 109}, {"NumpadDecimal", 110},
+            {"NumpadDivide", 111},
+            {"F1", 112}, {"F2", 113}, {"F3", 114}, {"F4", 115}, {"F5", 116}, {"F6", 117}, {"F7", 118}, {"F8", 119},
+            {"F9", 120}, {"F10", 121}, {"F11", 122}, {"F12", 123}, {"F13", 124}, {"F14", 125}, {"F15", 126},
+            {"F16", 127}, {"F17", 128}, {"F18", 129}, {"F19", 130}, {"F20", 131}, {"F21", 132}, {"F22", 133},
+            {"F23", 134}, {"F24", 135},
+            {"NumLock", 144}, {"ScrollLock", 145}, {"LeftShift", 160}, {"RightShift", 161}, {"LeftControl", 162},
+            {"RightControl", 163}, {"LeftAlt", 164}, {"RightAlt", 165}, {"Semicolon", 186}, {"Plus", 187},
+            {"Comma", 188}, {"Minus", 189}, {"Period", 190}, {"Slash", 191}, {"Grave", 192}, {"LeftBracket", 219},
+            {"Backslash", 220}, {"RightBracket", 221}, {"Quote", 222}, {"LeftWin", 91}, {"RightWin", 92},
+            {"Apps", 93},
+        };
+        const int keyNameCount = (int)(sizeof(keyNames) / sizeof(keyNames[0]));
+
+        bool SpaceCheck(char character)
+        {
+            return character == ' ' || character == '\t' || character == '\r' || character == '\v' || character == '\f';
+        }
+
+        // Cuts the next whitespace-separated token out of *cursor.
+        bool TokenNext(const char*& cursor, char* token, int tokenSize)
+        {
+            while (SpaceCheck(*cursor))
+            {
+                ++cursor;
+            }
+            if (*cursor == 0)
+            {
+                return false;
+            }
+            int length = 0;
+            while (*cursor != 0 && !SpaceCheck(*cursor))
+            {
+                if (length < tokenSize - 1)
+                {
+                    token[length] = *cursor;
+                }
+                ++length;
+                ++cursor;
+            }
+            if (length >= tokenSize)
+            {
+                token[0] = 0;
+                return false;  // too long to be anything valid
+            }
+            token[length] = 0;
+            return true;
+        }
+
+        bool RestEmptyCheck(const char* cursor)
+        {
+            while (SpaceCheck(*cursor))
+            {
+                ++cursor;
+            }
+            return *cursor == 0;
+        }
+
+        // The rest of the line without the leading and trailing whitespace.
+        bool RestGet(const char* cursor, char* text, int textSize)
+        {
+            while (SpaceCheck(*cursor))
+            {
+                ++cursor;
+            }
+            int length = (int)strlen(cursor);
+            while (length > 0 && SpaceCheck(cursor[length - 1]))
+            {
+                --length;
+            }
+            if (length == 0 || length >= textSize)
+            {
+                return false;
+            }
+            memcpy(text, cursor, (size_t)length);
+            text[length] = 0;
+            return true;
+        }
+
+        bool IntegerParse(const char* token, long minimum, long maximum, int* value)
+        {
+            if (token[0] == 0)
+            {
+                return false;
+            }
+            const char* digits = token;
+            if (*digits == '-' || *digits == '+')
+            {
+                ++digits;
+            }
+            if (*digits < '0' || *digits > '9')
+            {
+                return false;
+            }
+            errno = 0;
+            char* end = nullptr;
+            long parsed = strtol(token, &end, 10);
+            if (errno != 0 || end == nullptr || *end != 0 || parsed < minimum || parsed > maximum)
+            {
+                return false;
+            }
+            *value = (int)parsed;
+            return true;
+        }
+
+        bool Utf8ValidCheck(const char* text)
+        {
+            const unsigned char* cursor = (const unsigned char*)text;
+            while (*cursor != 0)
+            {
+                unsigned int lead = *cursor++;
+                if (lead < 0x80)
+                {
+                    continue;
+                }
+                int length = 0;
+                unsigned int code = 0;
+                unsigned int minimum = 0;
+                if ((lead & 0xE0) == 0xC0)
+                {
+                    length = 1;
+                    code = lead & 0x1F;
+                    minimum = 0x80;
+                }
+                else if ((lead & 0xF0) == 0xE0)
+                {
+                    length = 2;
+                    code = lead & 0x0F;
+                    minimum = 0x800;
+                }
+                else if ((lead & 0xF8) == 0xF0)
+                {
+                    length = 3;
+                    code = lead & 0x07;
+                    minimum = 0x10000;
+                }
+                else
+                {
+                    return false;
+                }
+                for (int index = 0; index < length; ++index)
+                {
+                    if ((cursor[index] & 0xC0) != 0x80)
+                    {
+                        return false;
+                    }
+                    code = (code << 6) | (cursor[index] & 0x3F);
+                }
+                if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                {
+                    return false;
+                }
+                cursor += length;
+            }
+            return true;
+        }
+
+        bool DownUpParse(const char* token, int* down)
+        {
+            if (strcmp(token, "down") == 0)
+            {
+                *down = 1;
+                return true;
+            }
+            if (strcmp(token, "up") == 0)
+            {
+                *down = 0;
+                return true;
+            }
+            return false;
+        }
+
+        // Parses what follows the iteration. False when malformed.
+        bool CommandParse(const char* cursor, AutomationCommand* command)
+        {
+            char name[32];
+            char token[64];
+            if (!TokenNext(cursor, name, (int)sizeof(name)))
+            {
+                return false;
+            }
+            if (strcmp(name, "key") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_KEY;
+                if (!TokenNext(cursor, token, (int)sizeof(token)))
+                {
+                    return false;
+                }
+                command->value0 = AutomationKeyCodeGet(token);
+                if (command->value0 < 0 || !TokenNext(cursor, token, (int)sizeof(token)) ||
+                    !DownUpParse(token, &command->value1))
+                {
+                    return false;
+                }
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "type") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_TYPE;
+                return RestGet(cursor, command->text, (int)sizeof(command->text)) && Utf8ValidCheck(command->text);
+            }
+            if (strcmp(name, "move") == 0 || strcmp(name, "touch") == 0)
+            {
+                bool touch = name[0] == 't';
+                command->type = touch ? AUTOMATION_COMMAND_TOUCH : AUTOMATION_COMMAND_MOVE;
+                int* x = &command->value0;
+                int* y = &command->value1;
+                if (touch)
+                {
+                    if (!TokenNext(cursor, token, (int)sizeof(token)))
+                    {
+                        return false;
+                    }
+                    if (strcmp(token, "down") == 0)
+                    {
+                        command->value0 = 0;
+                    }
+                    else if (strcmp(token, "move") == 0)
+                    {
+                        command->value0 = 1;
+                    }
+                    else if (strcmp(token, "up") == 0)
+                    {
+                        command->value0 = 2;
+                    }
+                    else
+                    {
+                        return false;
+                    }
+                    x = &command->value1;
+                    y = &command->value2;
+                }
+                // Client points travel as signed 16-bit halves of lParam.
+                if (!TokenNext(cursor, token, (int)sizeof(token)) || !IntegerParse(token, -32768, 32767, x))
+                {
+                    return false;
+                }
+                if (!TokenNext(cursor, token, (int)sizeof(token)) || !IntegerParse(token, -32768, 32767, y))
+                {
+                    return false;
+                }
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "button") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_BUTTON;
+                if (!TokenNext(cursor, token, (int)sizeof(token)))
+                {
+                    return false;
+                }
+                if (strcmp(token, "left") == 0)
+                {
+                    command->value0 = 0;
+                }
+                else if (strcmp(token, "right") == 0)
+                {
+                    command->value0 = 1;
+                }
+                else if (strcmp(token, "middle") == 0)
+                {
+                    command->value0 = 2;
+                }
+                else
+                {
+                    return false;
+                }
+                if (!TokenNext(cursor, token, (int)sizeof(token)) || !DownUpParse(token, &command->value1))
+                {
+                    return false;
+                }
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "wheel") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_WHEEL;
+                // steps * 120 must fit the signed 16-bit high word of wParam.
+                if (!TokenNext(cursor, token, (int)sizeof(token)) ||
+                    !IntegerParse(token, -32768 / WHEEL_DELTA, 32767 / WHEEL_DELTA, &command->value0))
+                {
+                    return false;
+                }
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "focus") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_FOCUS;
+                if (!TokenNext(cursor, token, (int)sizeof(token)))
+                {
+                    return false;
+                }
+                if (strcmp(token, "gain") == 0)
+                {
+                    command->value0 = 1;
+                }
+                else if (strcmp(token, "lose") == 0)
+                {
+                    command->value0 = 0;
+                }
+                else
+                {
+                    return false;
+                }
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "screenshot") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_SCREENSHOT;
+                return RestGet(cursor, command->text, (int)sizeof(command->text));
+            }
+            if (strcmp(name, "close") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_CLOSE;
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "state") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_STATE;
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "quit") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_QUIT;
+                return RestEmptyCheck(cursor);
+            }
+            return false;
+        }
+
+        bool CommandAdd(const AutomationCommand& command)
+        {
+            if (commandCount >= commandCapacity)
+            {
+                int capacity = commandCapacity * 2 + 16;
+                void* grown = realloc(commands, sizeof(AutomationCommand) * (size_t)capacity);
+                if (grown == nullptr)
+                {
+                    return false;
+                }
+                commands = (AutomationCommand*)grown;
+                commandCapacity = capacity;
+            }
+            // Ordered by iteration; file order within one iteration.
+            int position = commandCount;
+            while (position > 0 && commands[position - 1].iteration > command.iteration)
+            {
+                --position;
+            }
+            memmove(&commands[position + 1], &commands[position], sizeof(AutomationCommand) * (size_t)(commandCount - position));
+            commands[position] = command;
+            ++commandCount;
+            return true;
+        }
+
+        void CommandsFree()
+        {
+            free(commands);
+            commands = nullptr;
+            commandCount = 0;
+            commandCapacity = 0;
+            commandNext = 0;
+            ++scriptGeneration;
+        }
+
+        // Queued-call payload: generation in the high bits, index in the low.
+        intptr_t QueuedValueMake(int index)
+        {
+            return (intptr_t)(((int64_t)(scriptGeneration & 0x7FFFFFFF) << 32) | (int64_t)(uint32_t)index);
+        }
+
+        const AutomationCommand* QueuedCommandGet(intptr_t value)
+        {
+            int generation = (int)(((int64_t)value >> 32) & 0x7FFFFFFF);
+            int index = (int)(uint32_t)((int64_t)value & 0xFFFFFFFF);
+            if (generation != (scriptGeneration & 0x7FFFFFFF) || index < 0 || index >= commandCount)
+            {
+                return nullptr;
+            }
+            return &commands[index];
+        }
+
+        void QueuedStateRun(intptr_t value)
+        {
+            if (QueuedCommandGet(value) != nullptr)
+            {
+                AutomationStateRun();
+            }
+        }
+
+        void QueuedScreenshotRun(intptr_t value)
+        {
+            const AutomationCommand* command = QueuedCommandGet(value);
+            if (command != nullptr)
+            {
+                AutomationScreenshotRequest(command->text);
+            }
+        }
+
+        void CommandRun(int index)
+        {
+            const AutomationCommand& command = commands[index];
+            WindowHandle window = PlatformWindowMainGet();
+            switch (command.type)
+            {
+            case AUTOMATION_COMMAND_KEY:
+                PlatformInputKeyQueue(window, command.value0, command.value1 != 0, false, false, -1, false);
+                break;
+            case AUTOMATION_COMMAND_TYPE:
+                PlatformInputTextQueue(window, command.text);
+                break;
+            case AUTOMATION_COMMAND_MOVE:
+            {
+                int x = 0;
+                int y = 0;
+                PlatformInputPointGet(&x, &y);
+                PlatformInputMouseMoveQueue(window, command.value0, command.value1, command.value0 - x, command.value1 - y,
+                                            false);
+                break;
+            }
+            case AUTOMATION_COMMAND_BUTTON:
+            {
+                int x = 0;
+                int y = 0;
+                PlatformInputPointGet(&x, &y);
+                PlatformInputMouseButtonQueue(window, command.value0, command.value1 != 0, x, y, false);
+                break;
+            }
+            case AUTOMATION_COMMAND_WHEEL:
+                PlatformInputMouseWheelQueue(window, command.value0 * WHEEL_DELTA, false);
+                break;
+            case AUTOMATION_COMMAND_TOUCH:
+                PlatformInputTouchQueue(window, command.value0, command.value1, command.value2, 1, true);
+                break;
+            case AUTOMATION_COMMAND_FOCUS:
+                PlatformInputFocusQueue(window, command.value0 != 0);
+                break;
+            case AUTOMATION_COMMAND_CLOSE:
+            case AUTOMATION_COMMAND_QUIT:
+                PlatformMessagePost(window, WM_CLOSE, 0, 0);
+                break;
+            case AUTOMATION_COMMAND_SCREENSHOT:
+                PlatformQueuedCallPost(QueuedScreenshotRun, QueuedValueMake(index));
+                break;
+            case AUTOMATION_COMMAND_STATE:
+                PlatformQueuedCallPost(QueuedStateRun, QueuedValueMake(index));
+                break;
+            }
+        }
+
+        void MalformedReport(const char* name, int line, const char* text)
+        {
+            char shown[81];
+            size_t length = strlen(text);
+            if (length > 80)
+            {
+                memcpy(shown, text, 77);
+                memcpy(shown + 77, "...", 4);
+            }
+            else
+            {
+                memcpy(shown, text, length + 1);
+            }
+            WarningPrintf("Automation::ScriptParse -- Malformed line %d of input script \"%s\" ignored\n   %s\n", line,
+                          name != nullptr ? name : "", shown);
+        }
+    }
+
+    bool AutomationInputActiveCheck()
+    {
+        if (!environmentChecked)
+        {
+            return scripted || PlatformInputScriptGet() != nullptr;
+        }
+        return scripted;
+    }
+
+    int AutomationKeyCodeGet(const char* nameOrCode)
+    {
+        if (nameOrCode == nullptr || nameOrCode[0] == 0)
+        {
+            return -1;
+        }
+        for (int index = 0; index < keyNameCount; ++index)
+        {
+            if (strcmp(keyNames[index].name, nameOrCode) == 0)
+            {
+                return keyNames[index].code;
+            }
+        }
+        int code = 0;
+        for (const char* digit = nameOrCode; *digit != 0; ++digit)
+        {
+            if (*digit < '0' || *digit > '9' || digit - nameOrCode >= 3)
+            {
+                return -1;
+            }
+            code = code * 10 + (*digit - '0');
+        }
+        return code >= 1 && code <= 255 ? code : -1;
+    }
+
+    bool AutomationLineParse(const char* line, AutomationCommand* command, bool* malformed)
+    {
+        bool bad = false;
+        bool result = false;
+        AutomationCommand parsed;
+        memset(&parsed, 0, sizeof(parsed));
+        if (line == nullptr)
+        {
+            bad = true;
+        }
+        else if (strlen(line) >= (size_t)AUTOMATION_LINE_LENGTH_MAX)
+        {
+            bad = true;
+        }
+        else
+        {
+            char buffer[AUTOMATION_LINE_LENGTH_MAX];
+            strcpy(buffer, line);
+            char* comment = strchr(buffer, '#');
+            if (comment != nullptr)
+            {
+                *comment = 0;
+            }
+            const char* cursor = buffer;
+            char token[32];
+            if (RestEmptyCheck(cursor))
+            {
+                // Blank or comment only.
+            }
+            else if (!TokenNext(cursor, token, (int)sizeof(token)))
+            {
+                bad = true;
+            }
+            else if (!IntegerParse(token, 0, INT_MAX - 1, &parsed.iteration) || token[0] == '-' || token[0] == '+')
+            {
+                bad = true;
+            }
+            else if (!CommandParse(cursor, &parsed))
+            {
+                bad = true;
+            }
+            else
+            {
+                result = true;
+            }
+        }
+        if (malformed != nullptr)
+        {
+            *malformed = bad;
+        }
+        if (result && command != nullptr)
+        {
+            *command = parsed;
+        }
+        return result;
+    }
+
+    int AutomationScriptParse(const char* text, const char* name)
+    {
+        CommandsFree();
+        environmentChecked = true;
+        scripted = true;
+        if (text == nullptr)
+        {
+            return 0;
+        }
+        char line[AUTOMATION_LINE_LENGTH_MAX + 1];
+        int lineNumber = 0;
+        const char* cursor = text;
+        while (*cursor != 0)
+        {
+            ++lineNumber;
+            const char* end = cursor;
+            while (*end != 0 && *end != '\n')
+            {
+                ++end;
+            }
+            size_t length = (size_t)(end - cursor);
+            bool tooLong = length >= (size_t)AUTOMATION_LINE_LENGTH_MAX;
+            size_t copied = tooLong ? (size_t)AUTOMATION_LINE_LENGTH_MAX : length;
+            memcpy(line, cursor, copied);
+            line[copied] = 0;
+            if (!tooLong && copied > 0 && line[copied - 1] == '\r')
+            {
+                line[copied - 1] = 0;
+            }
+            cursor = *end == '\n' ? end + 1 : end;
+
+            AutomationCommand command;
+            bool malformed = false;
+            if (AutomationLineParse(line, &command, &malformed))
+            {
+                command.line = lineNumber;
+                if (!CommandAdd(command))
+                {
+                    WarningPrintf("Automation::ScriptParse -- Out of memory at line %d of input script \"%s\"\n", lineNumber,
+                                  name != nullptr ? name : "");
+                    break;
+                }
+            }
+            else if (malformed)
+            {
+                MalformedReport(name, lineNumber, line);
+            }
+        }
+        return commandCount;
+    }
+
+    bool AutomationScriptLoad(const char* path)
+    {
+        if (path == nullptr)
+        {
+            path = "";
+        }
+        FILE* file = fopen(path, "rb");
+        char* text = nullptr;
+        bool loaded = false;
+        if (file != nullptr)
+        {
+            size_t size = 0;
+            size_t capacity = 0;
+            for (;;)
+            {
+                if (size + 4096 + 1 > capacity)
+                {
+                    size_t grownCapacity = capacity * 2 + 8192;
+                    char* grown = (char*)realloc(text, grownCapacity);
+                    if (grown == nullptr)
+                    {
+                        break;
+                    }
+                    text = grown;
+                    capacity = grownCapacity;
+                }
+                size_t read = fread(text + size, 1, 4096, file);
+                size += read;
+                if (read < 4096)
+                {
+                    loaded = ferror(file) == 0;
+                    break;
+                }
+            }
+            fclose(file);
+            if (text != nullptr)
+            {
+                text[size] = 0;
+                // A zero byte inside the file ends the script there.
+            }
+        }
+        if (!loaded)
+        {
+            WarningPrintf("Automation::ScriptLoad -- Unable to read input script \"%s\"\n", path);
+            AutomationScriptParse(nullptr, path);
+            free(text);
+            return false;
+        }
+        AutomationScriptParse(text, path);
+        free(text);
+        return true;
+    }
+
+    int AutomationCommandCountGet()
+    {
+        return commandCount;
+    }
+
+    const AutomationCommand* AutomationCommandGet(int index)
+    {
+        if (index < 0 || index >= commandCount)
+        {
+            return nullptr;
+        }
+        return &commands[index];
+    }
+
+    void AutomationReset()
+    {
+        CommandsFree();
+        environmentChecked = false;
+        scripted = false;
+        screenshotPendingCount = 0;
+    }
+
+    void AutomationIterationRun(int iteration)
+    {
+        if (!environmentChecked)
+        {
+            environmentChecked = true;
+            const char* path = PlatformInputScriptGet();
+            if (path != nullptr)
+            {
+                AutomationScriptLoad(path);
+            }
+        }
+        while (commandNext < commandCount && commands[commandNext].iteration < iteration)
+        {
+            ++commandNext;  // iterations that have passed (a script loaded late)
+        }
+        while (commandNext < commandCount && commands[commandNext].iteration == iteration)
+        {
+            CommandRun(commandNext);
+            ++commandNext;
+        }
+    }
+
+    void AutomationScreenshotRequest(const char* path)
+    {
+        if (path == nullptr || path[0] == 0)
+        {
+            return;
+        }
+        if (screenshotPendingCount >= screenshotPendingMax)
+        {
+            WarningPrintf("Automation::ScreenshotRequest -- Too many screenshots in one frame; \"%s\" not taken\n", path);
+            return;
+        }
+        snprintf(screenshotPending[screenshotPendingCount], sizeof(screenshotPending[0]), "%s", path);
+        ++screenshotPendingCount;
+    }
+
+    void AutomationFrameEnd()
+    {
+        if (screenshotPendingCount == 0)
+        {
+            return;
+        }
+        int count = screenshotPendingCount;
+        screenshotPendingCount = 0;
+        WindowHandle window = PlatformWindowMainGet();
+        int width = 0;
+        int height = 0;
+        PlatformWindowDrawableSizeGet(window, &width, &height);
+        unsigned char* pixels = nullptr;
+        if (window != nullptr && width > 0 && height > 0)
+        {
+            pixels = (unsigned char*)malloc((size_t)width * (size_t)height * 4);
+        }
+        bool read = pixels != nullptr && PlatformWindowPixelsRead(window, 0, 0, width, height, pixels);
+        for (int index = 0; index < count; ++index)
+        {
+            const char* path = screenshotPending[index];
+            if (!read)
+            {
+                WarningPrintf("Automation::FrameEnd -- Unable to read the frame buffer; screenshot \"%s\" not written\n", path);
+            }
+            else if (screenshotWriter == nullptr)
+            {
+                WarningPrintf("Automation::FrameEnd -- No screenshot writer installed; screenshot \"%s\" not written\n", path);
+            }
+            else if (!screenshotWriter(path, width, height, pixels))
+            {
+                WarningPrintf("Automation::FrameEnd -- Unable to write screenshot \"%s\"\n", path);
+            }
+        }
+        free(pixels);
+    }
+
+    void AutomationScreenshotWriterSet(AutomationScreenshotWriter writer)
+    {
+        screenshotWriter = writer;
+    }
+
+    void AutomationStateHandlerSet(AutomationStateHandler handler)
+    {
+        stateHandler = handler;
+    }
+
+    void AutomationStateRun()
+    {
+        if (stateHandler == nullptr)
+        {
+            WarningPrintf("Automation::StateRun -- No state handler installed\n");
+            return;
+        }
+        stateHandler();
+    }
+}

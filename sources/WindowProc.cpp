@@ -1,0 +1,24 @@
+#include "WindowProc.h"
+
+#include "MainUpdate.h"
+#include "platform/PlatformMessagePump.h"
+
+namespace Ambrel
+{
+    intptr_t WindowProc(WindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam)
+    {
+        // The window is not destroyed here: the main loop ends and shut-down
+        // destroys it in order.
+        if (message == WM_CLOSE)
+        {
+            theMainUpdate.QuitRequest();
+            return 0;
+        }
+
+        // Mouse: offered first; it may consume the message and give the result.
+        // Keyboard: observes the message, never consumes it.
+        // Screen: may consume the message and give the result.
+
+        return PlatformDefaultWindowProcedure(window, message, wParam, lParam);
+    }
+}
