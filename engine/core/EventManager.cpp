@@ -57,7 +57,13 @@ namespace Ambrel
         {
             return;
         }
+        // Never from inside a callback: the running trigger still walks the
+        // registrations.
         AMBREL_ASSERT(triggerDepth == 0);
+        if (triggerDepth > 0)
+        {
+            return;
+        }
         // Registrations still pending belong to their events' tables and go
         // with them.
         pendingRemovals.Deinit();

@@ -57,48 +57,49 @@ namespace Ambrel
             return (JSONParser*)context;
         }
 
-        JSONValue* ValueCreate(JSONParser* parser)
-        {
-            int heapId = parser->HeapIdGet();
-            return AMBREL_NEW(heapId) JSONValue(heapId);
-        }
-
         int NullEvent(void* context)
         {
             JSONParser* parser = ParserGet(context);
-            return parser->ValueAdd(ValueCreate(parser)) ? 1 : 0;
+            return parser->ValueAdd(parser->ValueMake(nullptr, 0)) ? 1 : 0;
         }
 
         int BooleanEvent(void* context, int boolean)
         {
             JSONParser* parser = ParserGet(context);
-            JSONValue* value = ValueCreate(parser);
-            value->BooleanSet(boolean != 0);
+            JSONValue* value = parser->ValueMake(nullptr, 0);
+            if (value)
+            {
+                value->BooleanSet(boolean != 0);
+            }
             return parser->ValueAdd(value) ? 1 : 0;
         }
 
         int IntegerEvent(void* context, long long integer)
         {
             JSONParser* parser = ParserGet(context);
-            JSONValue* value = ValueCreate(parser);
-            value->NumberSet((double)integer);
+            JSONValue* value = parser->ValueMake(nullptr, 0);
+            if (value)
+            {
+                value->NumberSet((double)integer);
+            }
             return parser->ValueAdd(value) ? 1 : 0;
         }
 
         int DoubleEvent(void* context, double number)
         {
             JSONParser* parser = ParserGet(context);
-            JSONValue* value = ValueCreate(parser);
-            value->NumberSet(number);
+            JSONValue* value = parser->ValueMake(nullptr, 0);
+            if (value)
+            {
+                value->NumberSet(number);
+            }
             return parser->ValueAdd(value) ? 1 : 0;
         }
 
         int StringEvent(void* context, const unsigned char* text, size_t length)
         {
             JSONParser* parser = ParserGet(context);
-            JSONValue* value = ValueCreate(parser);
-            value->StringSet((const char*)text, (int)length);
-            return parser->ValueAdd(value) ? 1 : 0;
+            return parser->ValueAdd(parser->ValueMake((const char*)text, (int)length)) ? 1 : 0;
         }
 
         int StartMapEvent(void* context)
@@ -133,6 +134,10 @@ namespace Ambrel
         int NewlinesCount(const char* text, size_t length)
         {
             int count = 0;
+            if (!text || !length)
+            {
+                return 0;
+            }
             const char* end = text + length;
             for (;;)
             {
@@ -157,6 +162,7 @@ namespace Ambrel
     struct JSONParser::ChunkSource
     {
         File* file;
+        const char* start;
         const char* text;
         int remaining;
         char buffer[CHUNK_SIZE];
@@ -182,7 +188,7 @@ namespace Ambrel
         }
     };
 
-    JSONParser::JSONParser() : heapId(HEAP_DEFAULT), tempHeapId(HEAP_TEMP), root(nullptr), keyLength(0)
+    JSONParser::JSONParser() : heapId(HEAP_DEFAULT), tempHeapId(HEAP_TEMP), root(nullptr), keyLength(0), madeKey(nullptr)
     {
         key[0] = 0;
     }
@@ -274,6 +280,7 @@ namespace Ambrel
         }
         ChunkSource source;
         source.file = file;
+        source.start = nullptr;
         source.text = nullptr;
         source.remaining = 0;
         return Run(&source, fileName, heapIdNew, tempHeapIdNew);
@@ -283,6 +290,7 @@ namespace Ambrel
     {
         ChunkSource source;
         source.file = nullptr;
+        source.start = text;
         source.text = text;
         source.remaining = text ? size : 0;
         return Run(&source, fileName, heapIdNew, tempHeapIdNew);
@@ -334,7 +342,11 @@ namespace Ambrel
                 stopped = true;
                 break;
             }
-            newlinesBefore += NewlinesCount(chunk, (size_t)chunkLength);
+            // Text in memory is counted only when an error needs a line.
+            if (source->file)
+            {
+                newlinesBefore += NewlinesCount(chunk, (size_t)chunkLength);
+            }
         }
         if (atEnd)
         {
@@ -347,6 +359,12 @@ namespace Ambrel
         }
         if (errorFound)
         {
+            if (!source->file)
+            {
+                // The chunks before the failing one (all of them at the end).
+                const char* parsedEnd = atEnd ? source->text : chunk;
+                newlinesBefore = NewlinesCount(source->start, (size_t)(parsedEnd - source->start));
+            }
             int line;
             unsigned char* errorText;
             if (atEnd)
@@ -385,7 +403,7 @@ namespace Ambrel
         // no tree yet.
         for (int i = 0; i < entryStack.SizeGet(); ++i)
         {
-            MemoryFree(entryStack[i].key);
+            JSONValue::EntryKeyFree(entryStack[i]);
             delete entryStack[i].value;
         }
         for (int i = 0; i < elementStack.SizeGet(); ++i)
@@ -407,8 +425,20 @@ namespace Ambrel
         return result;
     }
 
+    JSONValue* JSONParser::ValueMake(const char* string, int stringLength)
+    {
+        // Inside an object the value's block also holds the current key.
+        bool inObject = root && !valueStack.EmptyCheck() && valueStack.LastGet()->ObjectCheck();
+        madeKey = nullptr;
+        return JSONValue::Create(heapId, inObject ? key : nullptr, keyLength, string, stringLength, inObject ? &madeKey : nullptr);
+    }
+
     bool JSONParser::ValueAdd(JSONValue* value)
     {
+        if (!value)
+        {
+            return false;
+        }
         if (!root)
         {
             // A document may be a lone scalar.
@@ -430,7 +460,14 @@ namespace Ambrel
         if (parent->ObjectCheck())
         {
             JSONObjectEntry entry;
-            if (!JSONValue::ObjectEntryMake(&entry, key, keyLength, value, heapId))
+            if (madeKey)
+            {
+                entry.key = madeKey;
+                entry.prefix = JSONValue::KeyPrefixGet(madeKey);
+                entry.value = value;
+                madeKey = nullptr;
+            }
+            else if (!JSONValue::ObjectEntryMake(&entry, key, keyLength, value, heapId))
             {
                 delete value;
                 return false;
@@ -455,7 +492,11 @@ namespace Ambrel
             WarningPrintf("JSONParser -- objects and arrays are nested deeper than %d levels\n", (int)NESTING_MAX);
             return false;
         }
-        JSONValue* value = AMBREL_NEW(heapId) JSONValue(heapId);
+        JSONValue* value = ValueMake(nullptr, 0);
+        if (!value)
+        {
+            return false;
+        }
         if (object)
         {
             value->ObjectSet();

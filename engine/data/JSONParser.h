@@ -50,6 +50,9 @@ namespace Ambrel
         JSONValue* TextParse(const char* text, int size, const char* fileName, int heapIdNew, int tempHeapIdNew);
 
         // Event handlers (called by the parser; false stops the parse).
+        // ValueMake makes the value for the current place (null when out of
+        // memory); ValueAdd puts it there.
+        JSONValue* ValueMake(const char* string, int stringLength);
         bool ValueAdd(JSONValue* value);
         bool ContainerStart(bool object);
         bool KeySet(const char* text, size_t length);
@@ -77,5 +80,6 @@ namespace Ambrel
         Table<JSONObjectEntry> entryStack;
         Table<JSONValue*> elementStack;
         Table<int> startStack;
+        char* madeKey;  // the key copy in the block of the value just made
     };
 }

@@ -130,6 +130,12 @@ namespace Ambrel
             MemoryFree(const_cast<char*>(key));
         }
 
+        // A key made by JSONValue::Create sits right after its value.
+        bool KeyEmbeddedCheck(const JSONObjectEntry& entry)
+        {
+            return entry.value && entry.key == (const char*)(entry.value + 1);
+        }
+
         // A Warning, or an Error (which ends the program) for required data.
         void Report(bool required, const char* format, ...) __attribute__((format(printf, 2, 3)));
         void Report(bool required, const char* format, ...)
@@ -334,8 +340,55 @@ namespace Ambrel
     }
 
     JSONValue::JSONValue(int heapIdNew)
-        : _valueType(TYPE_NULL), numberValue(0.0), heapId(HeapIdValidate(heapIdNew))
+        : _valueType(TYPE_NULL), stringEmbedded(0), numberValue(0.0), heapId(HeapIdValidate(heapIdNew))
     {
+    }
+
+    JSONValue* JSONValue::Create(int heapIdNew, const char* key, int keyLength, const char* string, int stringLength, char** keyOut)
+    {
+        heapIdNew = HeapIdValidate(heapIdNew);
+        size_t keyBytes = (key && keyLength >= 0) ? (size_t)keyLength + 1 : 0;
+        size_t stringBytes = (string && stringLength >= 0) ? (size_t)stringLength + 1 : 0;
+        unsigned char* block = (unsigned char*)MemoryAllocateLogged(sizeof(JSONValue) + keyBytes + stringBytes, heapIdNew, (int)alignof(JSONValue), "JSONValue", __LINE__);
+        if (!block)
+        {
+            return nullptr;
+        }
+        JSONValue* value = new (block) JSONValue(heapIdNew);
+        char* text = (char*)(block + sizeof(JSONValue));
+        if (keyBytes)
+        {
+            // The key first: its place right after the value identifies it.
+            memcpy(text, key, keyBytes - 1);
+            text[keyBytes - 1] = 0;
+            if (keyOut)
+            {
+                *keyOut = text;
+            }
+            text += keyBytes;
+        }
+        if (stringBytes)
+        {
+            memcpy(text, string, stringBytes - 1);
+            text[stringBytes - 1] = 0;
+            value->_valueType = TYPE_STRING;
+            value->stringValue = text;
+            value->stringEmbedded = 1;
+        }
+        return value;
+    }
+
+    uint64_t JSONValue::KeyPrefixGet(const char* key)
+    {
+        return key ? KeyPrefix(key) : 0;
+    }
+
+    void JSONValue::EntryKeyFree(const JSONObjectEntry& entry)
+    {
+        if (!KeyEmbeddedCheck(entry))
+        {
+            KeyFree(entry.key);
+        }
     }
 
     JSONValue::~JSONValue()
@@ -362,7 +415,11 @@ namespace Ambrel
         switch (_valueType)
         {
         case TYPE_STRING:
-            MemoryFree(stringValue);
+            if (!stringEmbedded)
+            {
+                MemoryFree(stringValue);
+            }
+            stringEmbedded = 0;
             break;
         case TYPE_OBJECT:
             if (objectValue)
@@ -370,7 +427,7 @@ namespace Ambrel
                 int count = objectValue->SizeGet();
                 for (int i = 0; i < count; ++i)
                 {
-                    KeyFree((*objectValue)[i].key);
+                    EntryKeyFree((*objectValue)[i]);
                     delete (*objectValue)[i].value;
                 }
                 objectValue->Deinit();
@@ -909,7 +966,7 @@ namespace Ambrel
             {
                 if (kept > 0 && EntryCompare(entries[kept - 1], entries[i]) == 0)
                 {
-                    KeyFree(entries[kept - 1].key);
+                    EntryKeyFree(entries[kept - 1]);
                     delete entries[kept - 1].value;
                     entries[kept - 1] = entries[i];
                 }
@@ -963,6 +1020,17 @@ namespace Ambrel
             JSONObjectEntry& existing = (*objectValue)[index];
             if (existing.value != child)
             {
+                if (KeyEmbeddedCheck(existing))
+                {
+                    // The key goes with the old value's block: keep a copy.
+                    char* copy = KeyCopy(existing.key, (int)strlen(existing.key), heapId);
+                    if (!copy)
+                    {
+                        delete child;
+                        return;
+                    }
+                    existing.key = copy;
+                }
                 delete existing.value;
             }
             existing.value = child;
@@ -1077,7 +1145,7 @@ namespace Ambrel
         }
         JSONObjectEntry entry = (*objectValue)[index];
         objectValue->Remove(index);
-        KeyFree(entry.key);
+        EntryKeyFree(entry);
         delete entry.value;
         return true;
     }
@@ -1110,7 +1178,7 @@ namespace Ambrel
         }
         entry.prefix = KeyPrefix(entry.key);
         entry.value = (*objectValue)[index].value;
-        KeyFree((*objectValue)[index].key);
+        EntryKeyFree((*objectValue)[index]);
         objectValue->Remove(index);
         objectValue->Insert(&entry, 1, -ObjectIndexFind(newKey) - 1);
         return true;
@@ -1331,7 +1399,7 @@ namespace Ambrel
             {
                 JSONObjectEntry& entry = (*otherTable)[i];
                 ObjectChildSet(entry.key, (int)strlen(entry.key), entry.value);
-                KeyFree(entry.key);
+                EntryKeyFree(entry);
             }
             // The children now belong here: forget them before deleting.
             otherTable->Deinit();

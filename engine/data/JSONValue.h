@@ -208,6 +208,15 @@ namespace Ambrel
         // Fills an entry with a copy of the key (on heapIdNew); false when
         // the copy cannot be made.
         static bool ObjectEntryMake(JSONObjectEntry* entry, const char* key, int keyLength, JSONValue* child, int heapIdNew);
+        // A new value on heapIdNew made in one block together with a copy of
+        // its key (when key is given; *keyOut receives it, owned by the block)
+        // and of its string (when string is given: the value is that string).
+        // Delete it as usual; entries free such keys with EntryKeyFree.
+        static JSONValue* Create(int heapIdNew, const char* key, int keyLength, const char* string, int stringLength, char** keyOut);
+        // The prefix of an entry for key.
+        static uint64_t KeyPrefixGet(const char* key);
+        // Frees an entry's key unless it lives in its value's block.
+        static void EntryKeyFree(const JSONObjectEntry& entry);
         // Takes over the children of a new object (the parser's): sorts them
         // by key, lets the last of equal keys win and stores them in a table
         // of exactly their number. scratchAllocator serves the sort.
@@ -229,6 +238,8 @@ namespace Ambrel
         bool StringPrintSet(bool printSuccess, const char* text);
 
         int _valueType;
+        // The string lives in this value's own block (made by Create).
+        unsigned char stringEmbedded;
         union
         {
             bool booleanValue;

@@ -13,9 +13,9 @@
 #include "graphics/DisplayMode.h"
 #include "graphics/ScreenParameters.h"
 #include "graphics/WindowMessageHandler.h"
+#include "input/KeyboardManager.h"
 #include "platform/Automation.h"
 #include "platform/PlatformMessageBox.h"
-#include "platform/PlatformMessagePump.h"
 #include "platform/PlatformWindow.h"
 
 #include <epoxy/gl.h>
@@ -36,20 +36,6 @@ namespace Ambrel
             "This little platform game and its level editor are a hobby project,\n"
             "shared as they are, without any warranty.\n"
             "Have fun, and mind the water.";
-
-        enum
-        {
-            HOT_KEY_SCREENSHOT = 0,
-            HOT_KEY_ENTER = 1,
-            HOT_KEY_SLASH = 2
-        };
-
-        const int VK_SLASH = 191;
-
-        bool KeyDownCheck(int virtualKey)
-        {
-            return (PlatformAsyncKeyStateGet(virtualKey) & 0x8000) != 0;
-        }
     }
 
     Screen::Screen()
@@ -78,10 +64,6 @@ namespace Ambrel
         initialized = false;
         title[0] = 0;
         windowProcedure = nullptr;
-        for (int i = 0; i < 4; i++)
-        {
-            hotKeyDown[i] = false;
-        }
     }
 
     Screen::~Screen()
@@ -170,10 +152,6 @@ namespace Ambrel
         desktopSizeKnown = false;
         windowToGameScale = Point2F(1.0f, 1.0f);
         messageHandlers.Init(((heapId >= 0) && (heapId < ALLOCATOR_TABLE_SIZE)) ? allocatorTable[heapId] : allocatorDefault);
-        for (int i = 0; i < 4; i++)
-        {
-            hotKeyDown[i] = false;
-        }
 
         // The prepared area always contains the game area.
         int area[4] = { screenParameters->preparedArea[0], screenParameters->preparedArea[1], screenParameters->preparedArea[2], screenParameters->preparedArea[3] };
@@ -638,18 +616,9 @@ namespace Ambrel
 
     void Screen::Update()
     {
-        bool keys[3];
-        keys[HOT_KEY_SCREENSHOT] = KeyDownCheck(screenshotKey);
-        keys[HOT_KEY_ENTER] = KeyDownCheck(VK_RETURN);
-        keys[HOT_KEY_SLASH] = KeyDownCheck(VK_SLASH);
-        bool pressed[3];
-        for (int i = 0; i < 3; i++)
-        {
-            pressed[i] = keys[i] && !hotKeyDown[i];
-            hotKeyDown[i] = keys[i];
-        }
-        bool alt = KeyDownCheck(VK_LMENU) || KeyDownCheck(VK_RMENU) || KeyDownCheck(VK_MENU);
-        if (pressed[HOT_KEY_SCREENSHOT])
+        const int VK_SLASH = 191;
+        bool alt = theKeyboardManager.KeyDownCheck(VK_LMENU) || theKeyboardManager.KeyDownCheck(VK_RMENU);
+        if (theKeyboardManager.KeyPressedCheck(screenshotKey))
         {
             // Screenshots go to the persistence folder, or the data folder
             // when the program has none.
@@ -659,11 +628,11 @@ namespace Ambrel
                 ScreenshotSave(nullptr, fileManager);
             }
         }
-        if (alt && pressed[HOT_KEY_ENTER])
+        if (alt && theKeyboardManager.KeyPressedCheck(VK_RETURN))
         {
             FullscreenSet(!fullscreen);
         }
-        if (alt && pressed[HOT_KEY_SLASH])
+        if (alt && theKeyboardManager.KeyPressedCheck(VK_SLASH))
         {
             PreparedAreaShowWindowedSet(!preparedAreaShowWindowed);
         }

@@ -48,8 +48,9 @@ namespace Ambrel
         // Focus, size and system-command messages. False: not consumed.
         bool WindowMessageHandle(WindowHandle windowFrom, unsigned int message, WindowWParam wParam, WindowLParam lParam, WindowResult& result);
 
-        // Optional per-frame hot keys (screenshot key, Alt+Enter, Alt+/); the
-        // game does not call it.
+        // Optional per-frame hot keys read from the keyboard manager's
+        // snapshot (screenshot key, Alt+Enter, Alt+/); the game does not call
+        // it.
         void Update();
 
         void FullscreenSet(bool on);
@@ -68,7 +69,6 @@ namespace Ambrel
         bool DisplayModeChangedCheck() const { return displayModeChanged; }
         bool DisplayModeFoundCheck() const { return displayModeFound; }
         int DisplayModeIndexGet() const { return displayModeIndex; }
-        Point2I DesktopSizeKnownGet() const { return desktopSize; }
         int MultisampleLevelGet() const { return multisampleLevel; }
         bool CursorShownCheck() const { return cursorShown; }
         bool CursorClippedCheck() const { return cursorClipped; }
@@ -123,8 +123,6 @@ namespace Ambrel
         char title[256];
         WindowProcedure windowProcedure;
         Table<WindowMessageHandler*> messageHandlers;
-        // Previous key states for Update's "went down this frame" tests.
-        bool hotKeyDown[4];
     };
 
     extern Screen theScreen;

@@ -137,10 +137,7 @@ namespace Ambrel
         int nice = getpriority(PRIO_PROCESS, (id_t)gettid());
         return errno == 0 ? nice : 0;
     }
-}
 
-namespace Ambrel
-{
     int PlatformRecursiveMutexHeldCountGet(void* recursiveMutex)
     {
         if (!recursiveMutex)

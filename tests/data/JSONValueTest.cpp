@@ -346,3 +346,46 @@ TEST(JSONValueTest, TreesAreEditedClonedAndMerged)
     value.Clear();
     EXPECT_TRUE(value.NullCheck());
 }
+
+TEST(JSONValueTest, ParsedTreesCanBeEdited)
+{
+    // Parsed values share one block with their key and string; editing must
+    // keep every key and string valid and free each exactly once.
+    JSONValue* document = Parsed("{\"name\": \"first\", \"size\": 3, \"child\": {\"k\": \"v\"}, \"list\": [\"a\", \"b\"]}");
+    ASSERT_NE(nullptr, document);
+    JSONValue* name = document->ObjectGet("name");
+    name->StringSet("second, longer than the first");
+    EXPECT_STREQ("second, longer than the first", document->ObjectGet("name")->StringGet());
+    name->StringSet("third", 5);
+    EXPECT_STREQ("third", name->StringGet());
+
+    JSONValue* replacement = AMBREL_NEW(HEAP_DEFAULT) JSONValue(HEAP_DEFAULT);
+    replacement->NumberSet(7);
+    EXPECT_TRUE(document->ObjectValueSet("size", replacement));  // the old value held the key
+    EXPECT_EQ(7, document->ObjectGet("size")->IntGet());
+    EXPECT_TRUE(document->NumberCheck("size"));
+
+    EXPECT_TRUE(document->ObjectKeyRename("child", "renamed"));
+    EXPECT_STREQ("v", document->ObjectGet("renamed")->ObjectGet("k")->StringGet());
+    EXPECT_TRUE(document->ObjectRemove("name"));
+    document->ObjectGet("list")->ArrayStringAdd("c", 1);
+    EXPECT_TRUE(document->ObjectGet("list")->ArrayRemove(0));
+    EXPECT_STREQ("b", document->ObjectGet("list")->ArrayGet(0)->StringGet());
+
+    JSONValue* other = Parsed("{\"renamed\": \"plain\", \"extra\": [1]}");
+    ASSERT_NE(nullptr, other);
+    document->Merge(other);
+    EXPECT_STREQ("plain", document->ObjectGet("renamed")->StringGet());
+    EXPECT_EQ(1, document->ObjectGet("extra")->SizeGet());
+
+    std::vector<std::string> keys;
+    for (JSONObjectIterator iterator = document->ObjectIteratorGet(); iterator.ValidCheck(); iterator.Next())
+    {
+        keys.push_back(iterator.KeyGet());
+    }
+    EXPECT_EQ((std::vector<std::string>{"extra", "list", "renamed", "size"}), keys);
+    JSONValue* copy = document->Clone(HEAP_DEFAULT);
+    delete document;
+    EXPECT_STREQ("plain", copy->ObjectGet("renamed")->StringGet());
+    delete copy;
+}

@@ -20,6 +20,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapLoaderPNG.h"
 #include "graphics/BitmapManagerDefault.h"
+#include "graphics/PNGScreenshotWriter.h"
 
 using namespace Ambrel;
 
@@ -524,5 +525,27 @@ namespace
         EXPECT_EQ(nullptr, theBitmapManager.Load("NotPng", allocatorDefault, HEAP_DEFAULT, &files, HEAP_TEMP));
         EXPECT_TRUE(capture.WarningContains("BitmapManagerDefault::Load -- unable to load bitmap: \"NotPng\"\n"));
         EXPECT_EQ(2, capture.WarningCountGet()) << capture.WarningsGet();
+    }
+
+    TEST_F(PngTest, ScreenshotWriterKeepsColoursAndDropsAlpha)
+    {
+        const uint8_t rgba[] = {255, 0, 0, 10, 0, 255, 0, 0, 0, 0, 255, 255,
+                                1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        std::string path = (folder / "shot.png").string();
+        ASSERT_TRUE(PNGScreenshotWriter::Write(path.c_str(), 3, 2, rgba));
+        File* file = files.Open("shot.png", FILE_OPEN_READ, HEAP_TEMP);
+        ASSERT_TRUE(file);
+        Bitmap* bitmap = theBitmapLoaderPNG.Load(file, allocatorDefault, HEAP_DEFAULT, HEAP_TEMP);
+        files.Close(file);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(Bitmap::RGB8, bitmap->FormatGet());
+        for (int i = 0; i < 6; i++)
+            for (int c = 0; c < 3; c++)
+                EXPECT_EQ(rgba[i * 4 + c], bitmap->DataGet()[i * 3 + c]);
+        theBitmapManager.Unload(bitmap);
+
+        OutputCapture capture;
+        EXPECT_FALSE(PNGScreenshotWriter::Write((folder / "missing" / "shot.png").string().c_str(), 3, 2, rgba));
+        EXPECT_EQ(1, capture.WarningCountGet());
     }
 }

@@ -10,10 +10,14 @@
 #include "graphics/BitmapLoaderPNG.h"
 #include "graphics/BitmapManagerDefault.h"
 #include "graphics/WindowMessageHandler.h"
+#include "input/KeyboardManager.h"
+#include "platform/PlatformMessagePump.h"
 #include "platform/WindowMessages.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 
@@ -281,5 +285,77 @@ TEST_F(ScreenTest, ScreenshotsTakeTheFirstUnusedSnapName)
         files.FileDelete(name);
     }
     files.Deinit();
+    std::filesystem::remove_all(folderPath);
+}
+
+namespace
+{
+    // Queues key messages, pumps them and takes the keyboard snapshot, as one
+    // frame of the main loop would.
+    void KeysFrame(std::initializer_list<std::pair<int, bool>> keys)
+    {
+        for (const auto& key : keys)
+        {
+            PlatformMessagePost(theScreen.WindowGet(), key.second ? WM_KEYDOWN : WM_KEYUP, (WindowWParam)key.first, 0);
+        }
+        WindowMessage message;
+        while (PlatformMessagePeek(&message, PM_REMOVE))
+        {
+            if (message.message == WM_QUIT)
+            {
+                break;
+            }
+            PlatformMessageTranslate(&message);
+            PlatformMessageDispatch(&message);
+        }
+        theKeyboardManager.Update(true);
+    }
+}
+
+TEST_F(ScreenTest, HotKeysTakeScreenshotsAndToggleFullScreen)
+{
+    std::filesystem::path folderPath = std::filesystem::temp_directory_path() / ("ambrel_hotkeys_" + std::to_string(std::rand()));
+    std::filesystem::remove_all(folderPath);
+    ASSERT_TRUE(std::filesystem::create_directories(folderPath));
+    FileManagerStdio persistence;
+    ASSERT_TRUE(persistence.Init(folderPath.string().c_str()));
+    FileManager* persistencePrevious = theFileManagerPersistence;
+    theFileManagerPersistence = &persistence;
+    ASSERT_TRUE(theKeyboardManager.Init());
+    ASSERT_TRUE(Start());
+
+    // F9 went down: one screenshot; held, no second one.
+    KeysFrame({ { VK_F9, true } });
+    theScreen.Update();
+    KeysFrame({});
+    theScreen.Update();
+    EXPECT_TRUE(persistence.ExistsCheck("Snap0000.png"));
+    EXPECT_FALSE(persistence.ExistsCheck("Snap0001.png"));
+
+    // Enter without Alt does nothing; Alt+Enter toggles full screen.
+    KeysFrame({ { VK_F9, false }, { VK_RETURN, true } });
+    theScreen.Update();
+    EXPECT_FALSE(theScreen.FullscreenCheck());
+    if (theScreen.DisplayModeFoundCheck())
+    {
+        KeysFrame({ { VK_RETURN, false }, { VK_LMENU, true } });
+        KeysFrame({ { VK_RETURN, true } });
+        theScreen.Update();
+        EXPECT_TRUE(theScreen.FullscreenCheck());
+        EXPECT_EQ(1, counter.windowChange);
+        KeysFrame({ { VK_RETURN, false } });
+        theScreen.Update();
+        KeysFrame({ { VK_RETURN, true } });
+        theScreen.Update();
+        EXPECT_FALSE(theScreen.FullscreenCheck());
+        EXPECT_EQ(2, counter.windowChange);
+        EXPECT_EQ(Point2I(1024, 768), theScreen.FrameBufferSizeGet());
+    }
+    KeysFrame({ { VK_RETURN, false }, { VK_LMENU, false } });
+
+    theKeyboardManager.Deinit();
+    theFileManagerPersistence = persistencePrevious;
+    persistence.FileDelete("Snap0000.png");
+    persistence.Deinit();
     std::filesystem::remove_all(folderPath);
 }

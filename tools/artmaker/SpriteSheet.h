@@ -1,0 +1,56 @@
+#pragma once
+
+// One sprite resource file in the making: frames (already at their final
+// size) are packed row by row into a sheet of equal cells, and every
+// animation names its cells through "ImageSequence", so a whole resource file
+// needs one JSON text and one sheet image.
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace ArtMaker
+{
+    class SpriteSheet
+    {
+    public:
+        // name is the resource name ("Sprites/Brick"); the sheet image gets
+        // the same name, so it is written next to the JSON file.
+        SpriteSheet(const std::string& name, int cellWidth, int cellHeight, int columns);
+
+        // Adds a frame (cropped or padded to the cell at its top-left);
+        // returns its 1-based cell number.
+        int FrameAdd(const Canvas& frame);
+        // origin: a name ("Center") or a point "x|y".
+        void AnimationAdd(const std::string& animation, const std::vector<int>& cells, int frameDuration,
+                          const char* playType = "Loop", const char* origin = "Center");
+
+        const std::string& Name() const { return name; }
+        Canvas SheetBuild() const;
+        std::string JsonBuild() const;
+
+        // For previews: the frame of an animation at a time in milliseconds.
+        const Canvas* FrameGet(const std::string& animation, int time = 0) const;
+        // The point of the frame placed at the sprite position.
+        void OriginGet(const std::string& animation, int& x, int& y) const;
+        bool AnimationHas(const std::string& animation) const;
+        std::vector<std::string> AnimationNames() const;
+
+    private:
+        struct Animation
+        {
+            std::string name;
+            std::vector<int> cells;
+            int frameDuration;
+            std::string playType;
+            std::string origin;
+        };
+        const Animation* AnimationFind(const std::string& animation) const;
+
+        std::string name;
+        int cellWidth, cellHeight, columns;
+        std::vector<Canvas> frames;
+        std::vector<Animation> animations;
+    };
+}
