@@ -9,6 +9,7 @@
 #include "data/JSONParser.h"
 #include "data/JSONValue.h"
 #include "graphics/FadeManager.h"
+#include "graphics/Screen.h"
 #include "core/DebugOutput.h"
 #include "core/GameState.h"
 #include "platform/Automation.h"
@@ -78,13 +79,13 @@ namespace Ambrel
 
         theGameStateManager.StateUpdate();
 
-        // Screen: FrameBegin comes here.
+        theScreen.FrameBegin();
         // Animated backgrounds: Draw comes here.
         theGameStateManager.StateDraw();
         // GUI: Draw comes here.
         // Cursor: Draw comes here.
         theFadeManager.Draw();
-        // Screen: FrameEnd comes here.
+        theScreen.FrameEnd();
     }
 
     void MainUpdate::Deinit()

@@ -1,6 +1,7 @@
 #include "WindowProc.h"
 
 #include "MainUpdate.h"
+#include "graphics/Screen.h"
 #include "platform/PlatformMessagePump.h"
 
 namespace Ambrel
@@ -15,9 +16,13 @@ namespace Ambrel
             return 0;
         }
 
+        WindowResult result = 0;
+
         // Mouse: offered first; it may consume the message and give the result.
         // Keyboard: observes the message, never consumes it.
-        // Screen: may consume the message and give the result.
+
+        if (theScreen.WindowMessageHandle(window, message, wParam, lParam, result))
+            return result;
 
         return PlatformDefaultWindowProcedure(window, message, wParam, lParam);
     }

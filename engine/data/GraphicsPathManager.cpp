@@ -10,11 +10,6 @@ namespace Ambrel
 {
     GraphicsPathManager theGraphicsPathManager;
 
-    GraphicsPathManager::GraphicsPathManager()
-    {
-        Reset();
-    }
-
     void GraphicsPathManager::Reset()
     {
         memset(paths, 0, sizeof(paths));

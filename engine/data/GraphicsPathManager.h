@@ -17,7 +17,9 @@ namespace Ambrel
     class GraphicsPathManager
     {
     public:
-        GraphicsPathManager();
+        // Constant-initialised, so the list is usable before any static
+        // constructor runs.
+        constexpr GraphicsPathManager() : paths{"Graphics/"}, count(1) {}
 
         // Ignored for a null folder or a negative index; an index of 3 or
         // more warns. The count grows to index + 1 when needed; the entry

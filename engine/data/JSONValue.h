@@ -227,7 +227,8 @@ namespace Ambrel
         // Index of key among the children, or -(insertion index) - 1 when
         // absent (-1 as well for a value that is no object).
         int ObjectIndexFind(const char* key) const;
-        // Stores child under a key (copied) replacing an existing child.
+        // Stores child under a key (copied; null-terminated, keyLength bytes)
+        // replacing an existing child.
         void ObjectChildSet(const char* key, int keyLength, JSONValue* child);
 
     private:

@@ -68,9 +68,12 @@ namespace Ambrel
         {
             return -1;
         }
-        int64_t bits = (int64_t)bitsPerPixelTable[format] * width * height;
-        int64_t size = (bits + 7) / 8;
-        return (size > DATA_SIZE_MAX) ? -1 : size;
+        int64_t pixels = (int64_t)width * height;
+        if (pixels > DATA_SIZE_MAX * 8 / bitsPerPixelTable[format])
+        {
+            return -1;
+        }
+        return (pixels * bitsPerPixelTable[format] + 7) / 8;
     }
 
     int Bitmap::PixelSizeGet() const

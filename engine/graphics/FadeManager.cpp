@@ -1,7 +1,11 @@
 #include "graphics/FadeManager.h"
 
 #include "core/EventManager.h"
+#include "data/Box2F.h"
 #include "graphics/ColorInterpolation.h"
+#include "graphics/Screen.h"
+
+#include <cmath>
 
 namespace Ambrel
 {
@@ -12,7 +16,7 @@ namespace Ambrel
         const ColorRGBA8 colorTransparent = {0, 0, 0, 0};
         const ColorRGBA8 colorBlack = {0, 0, 0, 255};
 
-        // The game area, in units, until the screen reports its drawing area.
+        // The game area, in units, while there is no screen to ask.
         const int gameAreaWidth = 1024;
         const int gameAreaHeight = 768;
     }
@@ -103,8 +107,11 @@ namespace Ambrel
         if (color.alpha == 0)
             return;
 
-        // RENDERER: fill area with color through the screen's rectangle
-        // drawing (blended by alpha) once the renderer is in place.
+        // Without a window there is nothing to draw into.
+        if (!theScreen.InitializedCheck())
+            return;
+        Box2F rect((float)area[0], (float)area[1], (float)area[2], (float)area[3]);
+        theScreen.RectangleDraw(rect, color, 0.0f, nullptr);
     }
 
     void FadeManager::AreaSet(int x, int y, int width, int height)
@@ -137,11 +144,22 @@ namespace Ambrel
     void FadeManager::AreaFromScreenSet()
     {
         areaExplicit = false;
-        // SCREEN: take the screen's drawing rectangle (its viewport when it has
-        // one, else its full size) once the screen is in place.
         area[0] = 0;
         area[1] = 0;
         area[2] = gameAreaWidth;
         area[3] = gameAreaHeight;
+        if (!theScreen.InitializedCheck())
+            return;
+        // The part of the game area that is actually shown, widened to whole
+        // units so that no sliver at an edge stays unfaded.
+        Box2F shown = theScreen.ScreenFillAreaGet();
+        if ((shown.width <= 0.0f) || (shown.height <= 0.0f))
+            return;
+        float left = floorf(shown.x);
+        float top = floorf(shown.y);
+        area[0] = (int)left;
+        area[1] = (int)top;
+        area[2] = (int)ceilf(shown.x + shown.width - left);
+        area[3] = (int)ceilf(shown.y + shown.height - top);
     }
 }

@@ -89,7 +89,8 @@ namespace Ambrel
         void ThreadCallbackRemove(SoundThreadCallback function, void* userValue);
 
         // Waits until the sound thread has carried out every request posted
-        // before the call.
+        // before the call. Never from the sound thread itself (a thread
+        // callback), which would wait for itself.
         void Flush();
 
         // Requests. MessageAllocate waits for a free message; the Try variant

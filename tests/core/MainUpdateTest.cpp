@@ -43,10 +43,7 @@ TEST_F(MainUpdateTest, InitStartsOnTheMenuBehindABlackScreenThatClears)
     EXPECT_EQ(ColorRGBA8(0, 0, 0, 255), theFadeManager.ColorGet());
     EXPECT_TRUE(theFadeManager.FadingCheck());
 
-    // One frame's work moves the fade on by the clock's frame time.
-    theMainUpdate.Update();
-    EXPECT_TRUE(theFadeManager.FadingCheck());
-
+    // A frame's work draws, so it runs only with a window (tests/game).
     theMainUpdate.Deinit();
     EXPECT_EQ(nullptr, theGameStateManager.CurrentGet());
     EXPECT_EQ(0, theEventManager.OwnerRegistrationCountGet(&theGameStateManager));

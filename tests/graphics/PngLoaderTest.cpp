@@ -199,7 +199,8 @@ namespace
         {
             FILE* f = fopen((folder / name).string().c_str(), "wb");
             ASSERT_TRUE(f);
-            fwrite(bytes.data(), 1, bytes.size(), f);
+            if (!bytes.empty())
+                fwrite(bytes.data(), 1, bytes.size(), f);
             fclose(f);
         }
 

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -191,11 +190,6 @@ TEST(SoundWaveOutputTest, PlayedSoundIsHeardAndPausesWithoutFocus)
         }
     }
     EXPECT_NEAR((double)timeline.play, (double)onset, (double)margin);
-    std::printf("DEBUG play %ld onset %ld lose %ld gain %ld end %ld: %.0f %.0f %.0f %.0f\n", timeline.play, onset, timeline.focusLose, timeline.focusGain, timeline.end,
-        Loudness(samples, 0, timeline.play - margin), Loudness(samples, timeline.play + margin, timeline.focusLose - margin),
-        Loudness(samples, timeline.focusLose + margin, timeline.focusGain - margin), Loudness(samples, timeline.focusGain + margin, timeline.end - margin));
-    for (long ms = 0; ms < timeline.end; ms += 50) std::printf("%ld:%.0f ", ms, Loudness(samples, ms, ms + 50));
-    std::printf("\n");
 
     // Heard until the focus goes, silent without it, heard again after.
     EXPECT_GT(Loudness(samples, timeline.play + margin, timeline.focusLose - margin), heard);
