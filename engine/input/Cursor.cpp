@@ -29,7 +29,6 @@ namespace Ambrel
     void Cursor::Deinit()
     {
         ImageRelease();
-        visible = false;
     }
 
     void Cursor::ImageSet(const char* name)

@@ -196,7 +196,7 @@ TEST_F(MainLoopTest, InactiveFramesSleepAndTheClockSkipsThePause)
     EXPECT_LT(frames[7].milliseconds, 240.0);
 
     // The fade saw only the active frames: 16 + 16 + 0 + 16 ms of 500.
-    EXPECT_EQ(255 - 255 * 48 / 500, theFadeManager.ColorGet().alpha);
+    EXPECT_EQ(255 * (500 - 48) / 500, (int)theFadeManager.ColorGet().alpha);
 }
 
 TEST_F(MainLoopTest, OnlyACloseEndsTheLoopAndAQuitMessageGivesTheExitCode)

@@ -303,6 +303,8 @@ namespace
         EXPECT_TRUE(Near(12, 104, 255, 0, 0, 2));
         EXPECT_TRUE(Near(10 + 520, 104, 0, 0, 255, 2));
         EXPECT_TRUE(Near(10 + 800, 104, 0, 0, 255, 2));   // third segment
+        for (int x : {511, 512, 767, 768, 999})           // no seams where segments meet
+            EXPECT_TRUE(Near(10 + x, 104, 0, 0, 255, 2));
         EXPECT_TRUE(Near(10 + 1002, 104, 0, 0, 0, 2));    // past the image
         EXPECT_TRUE(Near(10 + 500, 120, 0, 0, 0, 2));     // below it
         EXPECT_TRUE(Near(105, 303, 255, 0, 0, 2));        // region: red part

@@ -88,7 +88,7 @@ namespace ArtMaker
         Canvas EmptyDraw()
         {
             Canvas c(CELL, CELL);
-            CornersDraw(c, Pal::white.WithAlpha(70));
+            CornersDraw(c, Pal::white.WithAlpha(50));
             return c;
         }
 

@@ -90,7 +90,7 @@ namespace ArtMaker
 
             Canvas title = LabelDraw(PixelFont::LARGE, "PRESS SPACE", Pal::gold3, Pal::gold1);
             c.Draw(title, (W - title.Width()) / 2, 7);
-            Canvas hint = LabelDraw(PixelFont::SMALL, "A/D WALK  SPACE JUMP  S+SPACE SLIDE", Pal::grey4, Pal::grey2);
+            Canvas hint = LabelDraw(PixelFont::SMALL, "A/D MOVE  SPACE JUMP  S+SPACE SLIDE", Pal::grey4, Pal::grey2);
             c.Draw(hint, (W - hint.Width()) / 2, 20);
             return c.Scaled(SCALE);
         }

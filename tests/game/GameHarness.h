@@ -1,0 +1,26 @@
+#pragma once
+
+// Brings the program up the way the entry point does (a real window, real
+// OpenAL on the null backend), runs frames with a scripted input and takes
+// everything down again in order.
+
+#include <string>
+
+class GameHarness
+{
+public:
+    // Starts the program with the given local time ("HH:MM", empty: 12:00)
+    // and the input script (iterations counted from 0), then asks for the
+    // play state, which becomes current in iteration 0.
+    bool Start(const std::string& script, const std::string& localTime = "");
+    // Runs n main-loop iterations (fewer when the program quits).
+    void Run(int n);
+    // Shuts down in the entry point's order.
+    void Stop();
+
+    ~GameHarness();
+
+private:
+    bool started = false;
+    std::string scriptPath;
+};
