@@ -207,7 +207,11 @@ namespace Ambrel
             std::lock_guard<std::mutex> lock(logMutex);
             if (logFile == nullptr && logHooks.open != nullptr)
             {
+                // A failed open reports a Warning; it reaches the console
+                // but not the log, whose lock is held here.
+                logWriting = true;
                 logFile = logHooks.open("Log.txt");
+                logWriting = false;
             }
         }
         // The console is the standard error stream that is already there.
@@ -219,11 +223,15 @@ namespace Ambrel
         std::lock_guard<std::mutex> lock(logMutex);
         if (logFile != nullptr)
         {
+            void* file = logFile;
+            logFile = nullptr;
             if (logHooks.close != nullptr)
             {
-                logHooks.close(logFile);
+                bool wasWriting = logWriting;
+                logWriting = true;
+                logHooks.close(file);
+                logWriting = wasWriting;
             }
-            logFile = nullptr;
         }
     }
 

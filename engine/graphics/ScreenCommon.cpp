@@ -29,9 +29,14 @@ namespace Ambrel
     bool ScreenCommon::Init(int heapIdNew, const char* graphicsPath, const char* graphicsPathSecondary)
     {
         heapId = heapIdNew;
+        // An empty folder would become the prefix "/", the top of the file
+        // system: it counts as not given (entry 0 keeps "Graphics/").
         theGraphicsPathManager.Reset();
-        theGraphicsPathManager.Set(0, graphicsPath);
-        if (graphicsPathSecondary)
+        if (graphicsPath && graphicsPath[0])
+        {
+            theGraphicsPathManager.Set(0, graphicsPath);
+        }
+        if (graphicsPathSecondary && graphicsPathSecondary[0])
         {
             theGraphicsPathManager.Set(1, graphicsPathSecondary);
         }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ArtDataRequired.h"
 #include "OutputCapture.h"
 #include "core/Memory.h"
 #include "data/JSONParser.h"
@@ -55,53 +56,21 @@ namespace
         EXPECT_TRUE(header.colorType == 2 || header.colorType == 6) << name << " colour type " << header.colorType;
     }
 
-    struct ResourceFile
-    {
-        const char* name;
-        std::vector<std::string> animations;
-    };
-
-    std::vector<ResourceFile> RequiredResourceFiles()
-    {
-        std::vector<std::string> brick = {"Air", "1Hit", "2Hit", "3Hit", "Indestructable", "Water", "Lever_Up", "Lever_Down", "Missing"};
-        for (const char* pipe : {"Pipe_Hor", "Pipe_Ver", "Pipe_Cross", "Pipe_UL", "Pipe_UR", "Pipe_BL", "Pipe_BR", "Pipe_TR", "Pipe_TU", "Pipe_TL", "Pipe_TD"})
-        {
-            brick.push_back(pipe);
-            brick.push_back(std::string(pipe) + "F");
-        }
-        std::vector<std::string> flag = {"Empty", "Local", "Missing"};
-        for (int channel = 2; channel <= 16; channel++)
-            flag.push_back("Channel_" + std::to_string(channel));
-        std::vector<std::string> score;
-        for (int digit = 0; digit <= 9; digit++)
-            score.push_back(std::to_string(digit));
-        return {
-            {"Sprites/Brick", brick},
-            {"Sprites/Player", {"Idle", "Walk", "Slide"}},
-            {"Sprites/Flag", flag},
-            {"Sprites/Score", score},
-            {"Sprites/Music", {"Basic", "Ossik", "Gummark", "Vorrins", "Ninja", "Rallo", "Tavik"}},
-            {"Sprites/Ball", {"Ball", "Skull", "Pelloo", "Morph", "Bird", "Basketball", "Tavik"}},
-            {"Sprites/Powerup", {"Blank", "Points", "Multi", "Laser", "Large", "Glue"}},
-            {"Sprites/PaddlePower", {"Laser"}},
-        };
-    }
-
-    int Parsed(const std::string& text, int* x, int* y)
+    bool SizeParse(const std::string& text, int* x, int* y)
     {
         size_t bar = text.find('|');
         if (bar == std::string::npos)
-            return 0;
+            return false;
         *x = std::stoi(text.substr(0, bar));
         *y = std::stoi(text.substr(bar + 1));
-        return 1;
+        return true;
     }
 }
 
 TEST(ArtDataTest, SpriteResourceFilesHoldEveryAnimationWithFramesInsideTheirSheets)
 {
     OutputCapture capture;
-    for (const ResourceFile& resource : RequiredResourceFiles())
+    for (const ArtData::ResourceFile& resource : ArtData::RequiredResourceFiles())
     {
         SCOPED_TRACE(resource.name);
         std::ifstream stream(graphics + resource.name + ".json", std::ios::binary);
@@ -125,7 +94,7 @@ TEST(ArtDataTest, SpriteResourceFilesHoldEveryAnimationWithFramesInsideTheirShee
             JSONValue* sequence = animation->ObjectGet("ImageSequence");
             ASSERT_TRUE(frameSize && frameSize->StringGet() && sequence && sequence->ArrayCheck());
             int w = 0, h = 0;
-            ASSERT_TRUE(Parsed(frameSize->StringGet(), &w, &h));
+            ASSERT_TRUE(SizeParse(frameSize->StringGet(), &w, &h));
             ASSERT_TRUE(w > 0 && h > 0);
             int cells = (sheet.width / w) * (sheet.height / h);
             ASSERT_GT(sequence->SizeGet(), 0);
@@ -148,9 +117,9 @@ TEST(ArtDataTest, SpriteResourceFilesHoldEveryAnimationWithFramesInsideTheirShee
 
 TEST(ArtDataTest, ImagesExistAsTruecolourPngAndBackgroundsFillTheScreen)
 {
-    for (const char* name : {"game_start", "num_5", "Editor", "Cursor"})
+    for (const char* name : ArtData::requiredImages)
         TruecolourCheck(name, PngHeaderRead(graphics + name + ".png"));
-    for (const char* name : {"drelm", "skeleton", "fountain", "zorvin", "moon", "space", "tavik"})
+    for (const char* name : ArtData::requiredBackgrounds)
     {
         PngHeader header = PngHeaderRead(graphics + name + ".png");
         TruecolourCheck(name, header);

@@ -97,10 +97,10 @@ bool GameHarness::Start(const std::string& script, const std::string& localTime)
     theTextureManager.Init(HEAP_DEFAULT);
     theImageManager.Init(HEAP_DEFAULT);
     theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
-    bool spritesOwned = !theSpriteManager.InitializedCheck();
-    if (spritesOwned)
-        theSpriteManager.Init();
     theMainUpdate.Init();
+    // The sprites are brought up with the main update; until it does so itself, here.
+    if (!theSpriteManager.InitializedCheck())
+        theSpriteManager.Init();
     started = true;
 
     theGameStateManager.Push(&mainGame);

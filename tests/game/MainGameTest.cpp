@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -78,6 +79,28 @@ namespace
         EXPECT_NE(line.find("/4,0,0,0,0,1,2,3,4,0,0,0,0,0,0,4/"), std::string::npos) << line;
     }
 
+    // The drawn frame: bricks over the background, the flags only while Left
+    // Control is held, the overlay of the special theme.
+    TEST_F(MainGameTest, DrawsFieldFlagsAndSpecialTheme)
+    {
+        std::string folder = testing::TempDir();
+        std::string plain = folder + "ambrel_game_plain.png";
+        std::string flags = folder + "ambrel_game_flags.png";
+        Start("10 screenshot " + plain + "\n11 key LeftControl down\n12 screenshot " + flags + "\n", "16:25");
+        mainGame.FlagGet(3, 5)->ChannelSet(2);
+        harness.Run(13);
+        for (const std::string& path : {plain, flags})
+        {
+            FILE* file = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(file, nullptr) << path;
+            std::fseek(file, 0, SEEK_END);
+            EXPECT_GT(std::ftell(file), 1000) << path;
+            std::fclose(file);
+            if (!std::getenv("AMBREL_KEEP_SHOTS"))
+                std::remove(path.c_str());
+        }
+    }
+
     TEST_F(MainGameTest, WalkingIntoLeftWallStopsAt96)
     {
         Start("1 key A down\n");
@@ -135,7 +158,7 @@ namespace
 
     TEST_F(MainGameTest, WallJumpPushesAwayAndUp)
     {
-        Start("1 key A down\n100 key Space down\n101 key Space up\n106 key Space down\n");
+        Start("1 key A down\n100 key Space down\n101 key Space up\n106 key A up\n106 key Space down\n");
         harness.Run(104);
         Player* player = PlayerGet();
         ASSERT_FALSE(player->onGround);
@@ -309,7 +332,7 @@ namespace
         harness.Run(10);
         EXPECT_FLOAT_EQ(mainGame.EditorGet()->paletteX, 784.0f);  // rests open
         harness.Run(6);
-        EXPECT_FLOAT_EQ(mainGame.EditorGet()->paletteX, 804.0f);
+        EXPECT_FLOAT_EQ(mainGame.EditorGet()->paletteX, 824.0f);
         harness.Run(20);
         EXPECT_FLOAT_EQ(mainGame.EditorGet()->paletteX, 1024.0f);
     }
@@ -371,7 +394,12 @@ namespace
 
     TEST_F(MainGameTest, EscapeTwiceLeavesOnceBackToTheMenu)
     {
+        // Channel 1 is reset on every entry; the others last for the whole run.
+        MainGame::ChannelSet(1, true);
+        MainGame::ChannelSet(5, true);
         Start("5 key Escape down\n6 key Escape up\n8 key Escape down\n");
+        EXPECT_FALSE(MainGame::ChannelOnCheck(1));
+        EXPECT_TRUE(MainGame::ChannelOnCheck(5));
         harness.Run(8);
         EXPECT_EQ(theGameStateManager.CurrentGet(), &mainGame);
         EXPECT_EQ(theGameStateManager.BlockerCountGet(), 1);

@@ -1,8 +1,10 @@
 // The drawn cursor on a real GL context: the image's top-left corner at the
 // followed mouse's position, nothing while a finger drives the mouse, nothing
-// without an image or for a mouse index out of range.
+// without an image or for a mouse index out of range; without an image, the
+// cursor's sprite animation at the mouse position.
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ScreenTestFixture.h"
@@ -16,6 +18,8 @@
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapLoaderPNG.h"
 #include "graphics/ImageManagerOpenGL.h"
+#include "graphics/Sprite.h"
+#include "graphics/SpriteManager.h"
 #include "graphics/TextureManagerOpenGL.h"
 #include "input/Cursor.h"
 #include "input/MouseManager.h"
@@ -63,6 +67,10 @@ namespace
         void TearDown() override
         {
             cursor.Deinit();
+            if (theSpriteManager.InitializedCheck())
+            {
+                theSpriteManager.Deinit();
+            }
             theMouseManager.Deinit();
             theMouseManager.ScreenGeometrySet(nullptr);
             theImageManager.Deinit();
@@ -74,15 +82,16 @@ namespace
             ScreenFixture::TearDown();
         }
 
-        void PngWrite(const char* name, int width, int height)
+        void PngWrite(const char* name, int width, int height, ColorRGBA8 color = ColorRGBA8(0, 255, 0, 255))
         {
             Bitmap bitmap;
             ASSERT_TRUE(bitmap.Init(allocatorDefault, Point2I(width, height), Bitmap::RGBA8));
-            const uint8_t green[4] = {0, 255, 0, 255};
+            const uint8_t pixel[4] = {color.red, color.green, color.blue, color.alpha};
             for (int y = 0; y < height; y++)
                 for (int x = 0; x < width; x++)
-                    bitmap.PixelSet(green, Point2I(x, y));
+                    bitmap.PixelSet(pixel, Point2I(x, y));
             std::string path = std::string("Graphics/") + name + ".png";
+            std::filesystem::create_directories((folder / path).parent_path());
             File* file = files.Open(path.c_str(), FILE_OPEN_WRITE, HEAP_TEMP);
             ASSERT_TRUE(file);
             ASSERT_TRUE(theBitmapLoaderPNG.Save(&bitmap, file, HEAP_TEMP));
@@ -108,6 +117,8 @@ namespace
 
         bool Green(int x, int y) const { return Near(x, y, 0, 255, 0, 2); }
         bool Black(int x, int y) const { return Near(x, y, 0, 0, 0, 2); }
+        bool Red(int x, int y) const { return Near(x, y, 255, 0, 0, 2); }
+        bool Blue(int x, int y) const { return Near(x, y, 0, 0, 255, 2); }
 
         std::filesystem::path folder;
         FileManagerStdio files;
@@ -190,4 +201,52 @@ TEST_F(CursorTest, MissingImageDrawsNothing)
     cursor.ImageSet("Cursor");
     CursorFrame();
     EXPECT_TRUE(Green(102, 102));
+}
+
+TEST_F(CursorTest, SpriteAnimatesAtTheMousePositionWhenNoImageIsSet)
+{
+    ASSERT_TRUE(theSpriteManager.Init());
+    // A two-frame blink, 8 x 8 red then blue, 100 ms each.
+    PngWrite("Sprites/Arrow/001", 8, 8, ColorRGBA8(255, 0, 0, 255));
+    PngWrite("Sprites/Arrow/002", 8, 8, ColorRGBA8(0, 0, 255, 255));
+    std::ofstream(folder / "Graphics/Sprites/Arrow.json")
+        << "{ \"Blink\": { \"Filename\": \"Sprites/Arrow\", \"FrameCount\": 2, \"FrameDuration\": 100 },\n"
+           "  \"Still\": \"Sprites/Arrow/002\" }\n";
+
+    cursor.Init();
+    MouseMove(100, 200);
+    CursorFrame();  // an empty sprite draws nothing
+    EXPECT_TRUE(Black(101, 201));
+
+    cursor.ImageSet("Cursor");
+    cursor.SpriteSet("Sprites/Arrow", "Blink");  // the image is released
+    EXPECT_EQ(nullptr, cursor.ImageGet());
+    CursorFrame();
+    EXPECT_TRUE(Red(101, 201));
+    EXPECT_TRUE(Black(301, 201));
+
+    // Fractions of a millisecond add up: 60 x 1.75 ms reach the second frame.
+    for (int i = 0; i < 60; i++)
+        cursor.Update(1.75f);
+    MouseMove(300, 200);
+    CursorFrame();
+    EXPECT_TRUE(Blue(301, 201));
+    EXPECT_TRUE(Black(101, 201));
+
+    // Another animation of the same file; an image set again takes precedence.
+    cursor.AnimationSet("Still");
+    CursorFrame();
+    EXPECT_TRUE(Blue(301, 201));
+    cursor.ImageSet("Cursor");
+    CursorFrame();
+    EXPECT_TRUE(Green(301, 201));
+
+    // Without a file to take it from, an animation name only warns.
+    cursor.Deinit();
+    cursor.Init();
+    OutputCapture capture;
+    cursor.AnimationSet("Blink");
+    EXPECT_TRUE(capture.WarningContains("Cursor::AnimationSet -- "));
+    CursorFrame();
+    EXPECT_TRUE(Black(301, 201));
 }

@@ -99,10 +99,11 @@ namespace
         return {20.0 * std::log10(std::max(peak, 1) / 32768.0), sum / (double)samples.size()};
     }
 
-    // Read as a loop, the step from the last sample to the first (and the
-    // change of slope there) must look like the steps around it: at most
-    // three times their RMS, plus a little for quiet passages. A loop cut
-    // in the middle of a note jumps by a good part of its amplitude.
+    // Read as a loop, the step from the last sample to the first must be
+    // small (below -24 dBFS) and, like the change of slope there, look like
+    // the steps around it: at most three times their RMS, plus a little for
+    // quiet passages. A loop cut in the middle of a note jumps by a good
+    // part of its amplitude.
     ::testing::AssertionResult SeamlessCheck(const std::vector<int>& samples)
     {
         long count = (long)samples.size();
@@ -125,7 +126,7 @@ namespace
         double bendLimit = 3.0 * std::sqrt(bends / used) + 32.0;
         double jump = std::fabs(at(0) - at(-1));
         double bend = std::fabs((at(0) - at(-1)) - (at(-1) - at(-2)));
-        if (jump > stepLimit || bend > bendLimit)
+        if (jump > 2048.0 || jump > stepLimit || bend > bendLimit)
         {
             return ::testing::AssertionFailure() << "loop point step " << jump << " (limit " << stepLimit << "), bend "
                                                  << bend << " (limit " << bendLimit << ")";

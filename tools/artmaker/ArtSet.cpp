@@ -41,6 +41,18 @@ namespace ArtMaker
         return nullptr;
     }
 
+    namespace
+    {
+        // Makes the folder a file is about to be written into.
+        void FolderMake(const std::string& filePath)
+        {
+            std::filesystem::path parent = std::filesystem::path(filePath).parent_path();
+            std::error_code error;
+            if (!parent.empty())
+                std::filesystem::create_directories(parent, error);
+        }
+    }
+
     bool PngWrite(const Canvas& canvas, const std::string& path)
     {
         bool opaque = true;
@@ -62,7 +74,7 @@ namespace ArtMaker
             if (!opaque)
                 *out++ = q.a;
         }
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        FolderMake(path);
         Ambrel::FileManagerStdio files;
         files.Init(nullptr);
         Ambrel::File* file = files.Open(path.c_str(), Ambrel::FILE_OPEN_WRITE, Ambrel::HEAP_TEMP);
@@ -83,7 +95,7 @@ namespace ArtMaker
     {
         bool TextWrite(const std::string& text, const std::string& path)
         {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            FolderMake(path);
             std::ofstream stream(path, std::ios::binary | std::ios::trunc);
             stream << text;
             stream.close();

@@ -50,7 +50,7 @@ namespace ArtMaker
             // Dice faces: the studs count the hits the brick still takes.
             if (hits == 1)
             {
-                StudDraw(c, 7, 7, r[0], r[2], r[3]);
+                StudDraw(c, 7, 7, r[0], r[3], Pal::white);
                 // and a crack: one more hit breaks it
                 c.Set(11, 2, r[0]);
                 c.Set(11, 3, r[0]);
@@ -63,14 +63,14 @@ namespace ArtMaker
             }
             else if (hits == 2)
             {
-                StudDraw(c, 4, 4, r[0], r[2], r[3]);
-                StudDraw(c, 10, 10, r[0], r[2], r[3]);
+                StudDraw(c, 4, 4, r[0], r[3], Pal::white);
+                StudDraw(c, 10, 10, r[0], r[3], Pal::white);
             }
             else
             {
-                StudDraw(c, 3, 3, r[0], r[2], r[3]);
-                StudDraw(c, 7, 7, r[0], r[2], r[3]);
-                StudDraw(c, 11, 11, r[0], r[2], r[3]);
+                StudDraw(c, 3, 3, r[0], r[3], Pal::white);
+                StudDraw(c, 7, 7, r[0], r[3], Pal::white);
+                StudDraw(c, 11, 11, r[0], r[3], Pal::white);
             }
             return c;
         }
@@ -218,39 +218,41 @@ namespace ArtMaker
 
         Canvas LeverDraw(bool up)
         {
+            // Up: the stick stands upright with a red knob and the lamp is
+            // dark. Down: the stick is thrown over to the right, the knob
+            // and the lamp are green.
             Canvas c(CELL, CELL);
-            // the stick and the knob, outlined together with the base
             if (up)
             {
                 c.Line(7, 12, 5, 4, Pal::grey3);
                 c.Line(8, 12, 6, 4, Pal::grey2);
-                c.FillDisc(5.0f, 3.5f, 2.3f, Pal::red2);
+                c.FillDisc(5.0f, 3.5f, 2.4f, Pal::red2);
             }
             else
             {
-                c.Line(8, 12, 12, 9, Pal::grey3);
-                c.Line(8, 13, 12, 10, Pal::grey2);
-                c.FillDisc(13.0f, 9.0f, 2.3f, Pal::green2);
+                c.Line(7, 12, 11, 8, Pal::grey3);
+                c.Line(8, 12, 12, 8, Pal::grey3);
+                c.Line(8, 13, 12, 9, Pal::grey2);
+                c.FillDisc(12.5f, 7.5f, 2.4f, Pal::green2);
             }
-            c.FillRect(3, 12, 10, 4, Pal::grey2);
-            c.FillRect(3, 12, 10, 1, Pal::grey3);
-            c.FillRect(3, 15, 10, 1, Pal::grey1);
+            c.FillRect(2, 12, 12, 4, Pal::grey2);
+            c.FillRect(2, 12, 12, 1, Pal::grey3);
+            c.FillRect(2, 15, 12, 1, Pal::grey1);
             c.Outline(Pal::ink);
-            // knob shine, pivot and the lamp that tells the state
             if (up)
             {
                 c.Set(4, 2, Pal::red3);
-                c.Set(6, 5, Pal::red1);
+                c.Set(6, 4, Pal::red1);
             }
             else
             {
-                c.Set(12, 8, Pal::green3);
-                c.Set(14, 10, Pal::green1);
+                c.Set(11, 6, Pal::green3);
+                c.Set(13, 8, Pal::green1);
             }
-            c.FillRect(7, 12, 2, 1, Pal::grey1);
-            c.Set(11, 13, up ? Pal::red1 : Pal::green3);
-            c.Set(11, 14, up ? Pal::red0 : Pal::green2);
-            c.Set(4, 13, Pal::grey4);
+            c.FillRect(6, 12, 4, 1, Pal::grey1);
+            c.FillRect(10, 13, 2, 2, up ? Pal::red0 : Pal::green3);
+            c.Set(10, 13, up ? Pal::red1 : Pal::white);
+            c.Set(3, 13, Pal::grey4);
             return c;
         }
 

@@ -157,8 +157,15 @@ namespace ArtMaker
 
     void PlayerMake(ArtSet& art)
     {
-        SpriteSheet& sheet = art.SheetAdd("Sprites/Player", W * SCALE, H * SCALE, 8);
-        auto add = [&](const Canvas& c) { return sheet.FrameAdd(c.Scaled(SCALE)); };
+        // The player moves by fractions of a pixel and the renderer filters
+        // linearly, so every frame is followed by an empty cell: no frame
+        // can bleed into the edge of its neighbour.
+        SpriteSheet& sheet = art.SheetAdd("Sprites/Player", W * SCALE, H * SCALE, 16);
+        auto add = [&](const Canvas& c) {
+            int cell = sheet.FrameAdd(c.Scaled(SCALE));
+            sheet.FrameAdd(Canvas());
+            return cell;
+        };
 
         const Pose idle0 = {0, 5, 30, 7, 30, 8, 21};
         const Pose idle1 = {1, 5, 30, 7, 30, 8, 21};

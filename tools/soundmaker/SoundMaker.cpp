@@ -11,8 +11,10 @@
 //
 // Every random number comes from a fixed seed, so each run writes the same
 // bytes. After writing, every file is measured (length, peak, loudness, DC,
-// and for the tracks the step across the loop point against the steps
-// around it); the tool exits with 1 when a file fails those checks.
+// and for the tracks the step across the loop point: below 2048 (-24 dBFS)
+// and within three times the RMS of the steps around it, likewise the
+// change of slope there); the tool exits with 1 when a file fails those
+// checks.
 //
 //     <build>/tools/soundmaker <repo>/data Gummark Hit
 // writes only the named files.
@@ -65,7 +67,8 @@ namespace
         {
             std::printf("loop step %5d (near %7.1f)  bend %5d (near %7.1f)\n", m.boundaryJump, m.localStep,
                         m.boundaryBend, m.localBend);
-            ok = ok && m.seconds >= 8.0 && m.seconds <= 20.0 && m.boundaryJump <= 3.0 * m.localStep + 32.0 &&
+            ok = ok && m.seconds >= 8.0 && m.seconds <= 20.0 && m.boundaryJump <= 2048 &&
+                 m.boundaryJump <= 3.0 * m.localStep + 32.0 &&
                  m.boundaryBend <= 3.0 * m.localBend + 32.0;
         }
         else
