@@ -4,6 +4,7 @@
 #include "MainLoop.h"
 #include "MainUpdate.h"
 #include "WindowProc.h"
+#include "core/Allocator.h"
 #include "core/Clock.h"
 #include "core/DebugOutput.h"
 #include "core/EventManager.h"
@@ -17,6 +18,9 @@
 #include "graphics/Screen.h"
 #include "graphics/ScreenParameters.h"
 #include "graphics/TextureManagerOpenGL.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
+#include "sound/SoundManagerOpenAL.h"
 
 using namespace Ambrel;
 
@@ -60,15 +64,15 @@ int main()
     theScreen.Init(&screenParameters);
     PNGScreenshotWriterInstall();
 
-    // Mouse: MouseManager::Init with no input area, mode 2, comes here.
-    // Keyboard: KeyboardManager::Init() comes here.
+    theMouseManager.Init(nullptr, MouseManager::MODE_SCREEN);
+    theKeyboardManager.Init();
 
     theBitmapManager.Init();
     theTextureManager.Init(HEAP_DEFAULT);
     theImageManager.Init(HEAP_DEFAULT);
 
     // Fonts: FontManager::Init(0) comes here.
-    // Sound: SoundManagerOpenAL::Init(0, HEAP_SOUND_THREAD, allocatorTable[12]) comes here.
+    theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
 
     theMainUpdate.Init();
 
@@ -81,9 +85,9 @@ int main()
 
     theMainUpdate.Deinit();
     theMainUpdate.ConstsUnload();
-    // Sound: Deinit comes here.
-    // Keyboard: Deinit comes here.
-    // Mouse: Deinit comes here.
+    theSoundManager.Deinit();
+    theKeyboardManager.Deinit();
+    theMouseManager.Deinit();
     theScreen.Deinit();
     // Fonts: Deinit comes here.
     theImageManager.Deinit();

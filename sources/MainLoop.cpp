@@ -5,6 +5,8 @@
 #include "core/EventManager.h"
 #include "core/ThreadUtility.h"
 #include "graphics/Screen.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 #include "platform/PlatformMessagePump.h"
 
 namespace Ambrel
@@ -50,7 +52,8 @@ namespace Ambrel
         if (active)
             theClock.Update();
 
-        // Mouse and keyboard: Update(active) comes here, every frame.
+        theMouseManager.Update(active);
+        theKeyboardManager.Update(active);
 
         if (active)
         {

@@ -26,6 +26,6 @@ namespace Ambrel
 
     void MainMenu::StatePrint()
     {
-        DebugPrintf("State: MainMenu\n");
+        DebugPrintf("State: menu\n");
     }
 }

@@ -10,6 +10,9 @@
 #include "data/JSONValue.h"
 #include "graphics/FadeManager.h"
 #include "graphics/Screen.h"
+#include "graphics/SpriteManager.h"
+#include "input/Cursor.h"
+#include "sound/SoundManagerOpenAL.h"
 #include "core/DebugOutput.h"
 #include "core/GameState.h"
 #include "platform/Automation.h"
@@ -36,7 +39,7 @@ namespace Ambrel
     }
 
     MainUpdate::MainUpdate()
-        : quitRequested(false), consts(nullptr)
+        : quitRequested(false), consts(nullptr), cursor(nullptr)
     {
     }
 
@@ -53,7 +56,7 @@ namespace Ambrel
 
         RandomSeedSet(PlatformSystemTimeLow32Get());
 
-        // Sprites: SpriteManager::Init() comes here.
+        theSpriteManager.Init();
 
         // Start on a black screen that clears in half a second.
         theFadeManager.Init();
@@ -61,7 +64,9 @@ namespace Ambrel
         theFadeManager.FadeIn(fadeDuration);
 
         // Animated backgrounds: AnimatedBackgroundManager::Init() comes here.
-        // Cursor: created, initialised and given the image "Cursor" here.
+        cursor = AMBREL_NEW(HEAP_DEFAULT) Cursor();
+        cursor->Init();
+        cursor->ImageSet("Cursor");
         // GUI: GUIManager::Init(false, 5, false) comes here.
 
         theGameStateManager.Init(&mainMenu, gameStateCapacity, HEAP_DEFAULT);
@@ -83,7 +88,8 @@ namespace Ambrel
         // Animated backgrounds: Draw comes here.
         theGameStateManager.StateDraw();
         // GUI: Draw comes here.
-        // Cursor: Draw comes here.
+        if (cursor)
+            cursor->Draw();
         theFadeManager.Draw();
         theScreen.FrameEnd();
     }
@@ -93,11 +99,16 @@ namespace Ambrel
         AutomationStateHandlerSet(nullptr);
         theGameStateManager.Deinit();
         // GUI: Deinit comes here.
-        // Sound: the stream is dropped here.
+        theSoundManager.StreamDrop();
         // Animated backgrounds: Deinit comes here.
         theFadeManager.Deinit();
-        // Cursor: deinitialised and freed here.
-        // Sprites: Deinit comes here.
+        if (cursor)
+        {
+            cursor->Deinit();
+            delete cursor;
+            cursor = nullptr;
+        }
+        theSpriteManager.Deinit();
         // Text: Deinit comes here.
     }
 

@@ -2,6 +2,7 @@
 
 namespace Ambrel
 {
+    class Cursor;
     class JSONValue;
 
     // The application record: brings up the game-level managers, runs one
@@ -23,6 +24,8 @@ namespace Ambrel
         void ConstsUnload();
         // The constants document, or null when it could not be loaded.
         JSONValue* ConstsGet() const { return consts; }
+        // The drawn cursor, or null before Init and after Deinit.
+        Cursor* CursorGet() const { return cursor; }
 
         void QuitRequest() { quitRequested = true; }
         bool QuitCheck() const { return quitRequested; }
@@ -30,6 +33,7 @@ namespace Ambrel
     protected:
         bool quitRequested;
         JSONValue* consts;
+        Cursor* cursor;
     };
 
     extern MainUpdate theMainUpdate;

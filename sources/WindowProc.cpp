@@ -2,6 +2,8 @@
 
 #include "MainUpdate.h"
 #include "graphics/Screen.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 #include "platform/PlatformMessagePump.h"
 
 namespace Ambrel
@@ -18,8 +20,11 @@ namespace Ambrel
 
         WindowResult result = 0;
 
-        // Mouse: offered first; it may consume the message and give the result.
-        // Keyboard: observes the message, never consumes it.
+        // The mouse may consume the message and give the result; the keyboard
+        // only observes it.
+        if (theMouseManager.WindowMessageHandle(window, message, wParam, lParam, result))
+            return result;
+        theKeyboardManager.WindowMessageHandle(window, message, wParam, lParam);
 
         if (theScreen.WindowMessageHandle(window, message, wParam, lParam, result))
             return result;
