@@ -9,6 +9,7 @@
 #include "core/DebugOutput.h"
 #include "core/EventManager.h"
 #include "core/Memory.h"
+#include "data/DebugOutputLogFile.h"
 #include "data/FileManager.h"
 #include "data/FileManagerStdio.h"
 #include "data/JSONValue.h"
@@ -53,6 +54,7 @@ int main()
     theFileManager = &fileManagerStdio;
     theMainUpdate.ConstsLoad();
 
+    DebugOutputLogFileHooksInstall();
     DebugOutputInit();
 
     // Scripts: ScriptManager::Init(0, theFileManager) comes here.

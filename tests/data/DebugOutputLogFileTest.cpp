@@ -59,7 +59,12 @@ TEST_F(DebugOutputLogFileTest, MessagesOfTheRunGoToLogTxtInThePersistenceFolder)
     DebugOutputDeinit();
     DebugPrintf("after the log was closed\n");
 
-    EXPECT_EQ("Output line 1\nTest::Run -- something was handled: \"x\"\n", folder.Read("Company/Game/Log.txt"));
+    // (Under automation the message box of the first warning is reported
+    // on the Output channel too, so it may follow.)
+    std::string log = folder.Read("Company/Game/Log.txt");
+    EXPECT_EQ(0u, log.find("Output line 1\nTest::Run -- something was handled: \"x\"\n")) << log;
+    EXPECT_EQ(std::string::npos, log.find("left over")) << log;
+    EXPECT_EQ(std::string::npos, log.find("after the log was closed")) << log;
 }
 
 TEST_F(DebugOutputLogFileTest, NoPersistenceFolderMeansNoLogFile)
