@@ -18,7 +18,7 @@ cmake --build "$build" -j "$jobs"
 asan="$root/build/asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMBREL_SANITIZE=address,undefined \
     -DAMBREL_BUILD_BENCH=OFF -DAMBREL_BUILD_TOOLS=OFF >/dev/null
-cmake --build "$asan" --target ambrel_unit_tests -j "$jobs"
+cmake --build "$asan" --target ambrel_unit_tests ambrel_window_tests -j "$jobs"
 
 tsan="$root/build/tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_SANITIZE=thread \
@@ -29,6 +29,11 @@ status=0
 echo "== Sanitizers: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" -L unit -j "$jobs" --output-on-failure --timeout 300 || status=1
+echo "== Sanitizers: file decoders and sprite loading under AddressSanitizer (virtual X server)"
+# The GL and X client libraries keep allocations until exit: leak checking is off here.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    "${xvfb[@]}" ctest --test-dir "$asan" -L window -R "Png|Bitmap|Prepacked|Sprite|ImageManager" \
+    --output-on-failure --timeout 300 || status=1
 echo "== Sanitizers: thread tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir "$tsan" -L threads --output-on-failure --timeout 600 || status=1
