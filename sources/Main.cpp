@@ -1,45 +1,15 @@
 // The program's entry point: brings the managers up in order, runs the main
-// loop and takes everything down again in the reverse dependency order.
+// loop and takes everything down again in the reverse dependency order. The
+// program reads no command line; the current folder is its data folder.
 
 #include "MainLoop.h"
 #include "MainUpdate.h"
-#include "WindowProc.h"
-#include "core/Allocator.h"
+#include "Program.h"
 #include "core/Clock.h"
-#include "core/DebugOutput.h"
-#include "core/EventManager.h"
 #include "core/Memory.h"
-#include "data/DebugOutputLogFile.h"
-#include "data/FileManager.h"
-#include "data/FileManagerStdio.h"
-#include "data/JSONValue.h"
-#include "graphics/BitmapManagerDefault.h"
-#include "graphics/ImageManagerOpenGL.h"
-#include "graphics/PNGScreenshotWriter.h"
 #include "graphics/Screen.h"
-#include "graphics/ScreenParameters.h"
-#include "graphics/TextureManagerOpenGL.h"
-#include "input/KeyboardManager.h"
-#include "input/MouseManager.h"
-#include "sound/SoundManagerOpenAL.h"
 
 using namespace Ambrel;
-
-namespace
-{
-    FileManagerStdio fileManagerStdio;
-    MainLoop mainLoop;
-
-    // The constants' "WindowTitle" when it is a string; else no title.
-    const char* WindowTitleGet()
-    {
-        JSONValue* consts = theMainUpdate.ConstsGet();
-        if (!consts)
-            return nullptr;
-        JSONValue* title = consts->ObjectGet("WindowTitle");
-        return title ? title->StringGet() : nullptr;
-    }
-}
 
 int main()
 {
@@ -48,36 +18,9 @@ int main()
     theMemory.Init();
     theMemory.LoggingStart();
 
-    theEventManager.Init(HEAP_DEFAULT);
+    theProgram.StartUp("");
 
-    fileManagerStdio.Init("");
-    theFileManager = &fileManagerStdio;
-    theMainUpdate.ConstsLoad();
-
-    DebugOutputLogFileHooksInstall();
-    DebugOutputInit();
-
-    // Scripts: ScriptManager::Init(0, theFileManager) comes here.
-
-    ScreenParameters screenParameters;
-    screenParameters.gameSize = Point2I(1024, 768);
-    screenParameters.title = WindowTitleGet();
-    screenParameters.windowProcedure = WindowProc;
-    theScreen.Init(&screenParameters);
-    PNGScreenshotWriterInstall();
-
-    theMouseManager.Init(nullptr, MouseManager::MODE_SCREEN);
-    theKeyboardManager.Init();
-
-    theBitmapManager.Init();
-    theTextureManager.Init(HEAP_DEFAULT);
-    theImageManager.Init(HEAP_DEFAULT);
-
-    // Fonts: FontManager::Init(0) comes here.
-    theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
-
-    theMainUpdate.Init();
-
+    MainLoop mainLoop;
     mainLoop.Start(theScreen.ActiveCheck());
     while (!theMainUpdate.QuitCheck())
     {
@@ -85,21 +28,7 @@ int main()
             break;
     }
 
-    theMainUpdate.Deinit();
-    theMainUpdate.ConstsUnload();
-    theSoundManager.Deinit();
-    theKeyboardManager.Deinit();
-    theMouseManager.Deinit();
-    theScreen.Deinit();
-    // Fonts: Deinit comes here.
-    theImageManager.Deinit();
-    theTextureManager.Deinit();
-    theBitmapManager.Deinit();
-    // Scripts: Deinit comes here.
-    theEventManager.Deinit();
-    DebugOutputDeinit();
-    fileManagerStdio.Deinit();
-    theFileManager = nullptr;
+    theProgram.ShutDown();
     theMemory.Deinit();
 
     return mainLoop.ExitCodeGet();

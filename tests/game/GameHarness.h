@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "MainLoop.h"
+
 class GameHarness
 {
 public:
@@ -23,4 +25,5 @@ public:
 private:
     bool started = false;
     std::string scriptPath;
+    Ambrel::MainLoop mainLoop;
 };
