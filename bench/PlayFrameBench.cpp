@@ -10,7 +10,9 @@
 // beside it):
 //   BM_PlayFrame/<refill>       one whole main-loop iteration: message pump,
 //                               clock, input, and MainUpdate::Update with its
-//                               FrameBegin / FrameEnd
+//                               FrameBegin / FrameEnd; the counter
+//                               process_cpu_ms adds the CPU time of every
+//                               thread (the GL rasteriser's, the sound's)
 //   BM_PlayLogic/<refill>       MainGame::Update alone, inside real frames
 //   BM_PlayDraw/<refill>        MainGame::Draw alone (the engine drawing the
 //                               field), inside real frames
@@ -37,6 +39,7 @@
 #include "Brick.h"
 #include "MainGame.h"
 #include "MainUpdate.h"
+#include "Program.h"
 #include "Player.h"
 #include "core/Allocator.h"
 #include "core/Clock.h"
@@ -70,7 +73,6 @@ using namespace Ambrel;
 
 namespace
 {
-    FileManagerStdio benchFiles;
     bool started = false;
     std::string scriptPath;
 
@@ -89,22 +91,6 @@ namespace
 
     // ------------------------------------------------------------------
     // Start-up and shut-down in the entry point's order.
-
-    intptr_t BenchWindowProc(WindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam)
-    {
-        if (message == WM_CLOSE)
-        {
-            theMainUpdate.QuitRequest();
-            return 0;
-        }
-        WindowResult result = 0;
-        if (theMouseManager.WindowMessageHandle(window, message, wParam, lParam, result))
-            return result;
-        theKeyboardManager.WindowMessageHandle(window, message, wParam, lParam);
-        if (theScreen.WindowMessageHandle(window, message, wParam, lParam, result))
-            return result;
-        return PlatformDefaultWindowProcedure(window, message, wParam, lParam);
-    }
 
     bool ProgramStart(const std::string& script)
     {
@@ -139,27 +125,12 @@ namespace
 
         theClock.Init();
         theMemory.Init();
-        theEventManager.Init(HEAP_DEFAULT);
-        benchFiles.Init(AMBREL_DATA_DIR);
-        theFileManager = &benchFiles;
-        theMainUpdate.ConstsLoad();
-        DebugOutputListenerSet(OutputCount, nullptr);
-
-        ScreenParameters screenParameters;
-        screenParameters.gameSize = Point2I(1024, 768);
-        screenParameters.windowProcedure = BenchWindowProc;
-        if (!theScreen.Init(&screenParameters))
+        if (!theProgram.StartUp(AMBREL_DATA_DIR))
+        {
+            theProgram.ShutDown();
             return false;
-        PNGScreenshotWriterInstall();
-        theMouseManager.Init(nullptr, MouseManager::MODE_SCREEN);
-        theKeyboardManager.Init();
-        theBitmapManager.Init();
-        theTextureManager.Init(HEAP_DEFAULT);
-        theImageManager.Init(HEAP_DEFAULT);
-        theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
-        theMainUpdate.Init();
-        if (!theSpriteManager.InitializedCheck())
-            theSpriteManager.Init();
+        }
+        DebugOutputListenerSet(OutputCount, nullptr);
         started = true;
 
         theGameStateManager.Push(&mainGame);
@@ -171,21 +142,8 @@ namespace
         if (!started)
             return;
         started = false;
-        theMainUpdate.Deinit();
-        if (theSpriteManager.InitializedCheck())
-            theSpriteManager.Deinit();
-        theMainUpdate.ConstsUnload();
-        theSoundManager.Deinit();
-        theKeyboardManager.Deinit();
-        theMouseManager.Deinit();
-        theScreen.Deinit();
-        theImageManager.Deinit();
-        theTextureManager.Deinit();
-        theBitmapManager.Deinit();
-        theEventManager.Deinit();
         DebugOutputListenerSet(nullptr, nullptr);
-        benchFiles.Deinit();
-        theFileManager = nullptr;
+        theProgram.ShutDown();
         theMemory.Deinit();
         AutomationReset();
         if (!scriptPath.empty())
@@ -296,6 +254,11 @@ namespace
 
     bool ready = false;
 
+    // Frames per benchmark run: ten seconds of play. A fixed count, because
+    // the part benchmarks time a small share of each frame and a minimum
+    // measured time would run them for many minutes.
+    const benchmark::IterationCount frameCount = 600;
+
     // ------------------------------------------------------------------
     // Clocks: CPU time of this thread and wall time, in nanoseconds.
 
@@ -303,6 +266,15 @@ namespace
     {
         timespec now;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+    }
+
+    // All threads of the process: adds the GL rasteriser's worker threads
+    // (llvmpipe under Xvfb) and the sound thread to the main thread.
+    int64_t ProcessCpuNowGet()
+    {
+        timespec now;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
         return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
     }
 
@@ -342,6 +314,7 @@ namespace
         if (!SetupCheck(state))
             return;
         bool refill = state.range(0) != 0;
+        int64_t processCpu = 0;
         for (auto _ : state)
         {
             if (refill)
@@ -350,11 +323,15 @@ namespace
                 FieldDrain();
                 state.ResumeTiming();
             }
+            int64_t start = ProcessCpuNowGet();
             IterationRun();
+            processCpu += ProcessCpuNowGet() - start;
         }
         Finish(state);
+        if (state.iterations() > 0)
+            state.counters["process_cpu_ms"] = (double)processCpu / 1e6 / (double)state.iterations();
     }
-    BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 
     // The frame of MainUpdate::Update, step by step, with a hook around the
     // state's update and draw. Kept in step with MainUpdate::Update; the
@@ -475,13 +452,13 @@ namespace
     {
         FramePartBench(state, false);
     }
-    BENCHMARK(BM_PlayLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    BENCHMARK(BM_PlayLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 
     void BM_PlayDraw(benchmark::State& state)
     {
         FramePartBench(state, true);
     }
-    BENCHMARK(BM_PlayDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    BENCHMARK(BM_PlayDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 
     // Summed up after the run: per refill mode, the parts in ms per frame.
     struct PartsSummary
@@ -528,7 +505,7 @@ namespace
         summary.frames = frames;
         summary.times = times;
     }
-    BENCHMARK(BM_PlayFrameParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    BENCHMARK(BM_PlayFrameParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 
     void SummaryPrint()
     {
