@@ -72,16 +72,31 @@ namespace
         state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
     }
 
-    void StdMapInsert(benchmark::State& state)
+    // The reference with the same two orderings: the standard library's
+    // inlined std::less, or the caller's function through a pointer, as the
+    // engine's map gets it.
+    typedef bool (*IntCompare)(int, int);
+    typedef std::map<int, int, IntCompare> StdMapFunction;
+
+    template<class StdMap>
+    void StdMapInsertRun(benchmark::State& state, const std::vector<int>& keys, StdMap prototype)
     {
-        std::vector<int> keys = RandomKeys((int)state.range(0), 1);
         for (auto _ : state)
         {
-            std::map<int, int> map;
+            StdMap map(prototype.key_comp());
             for (int key : keys)
                 map.emplace(key, key);
             benchmark::DoNotOptimize(map.size());
         }
+    }
+
+    void StdMapInsert(benchmark::State& state)
+    {
+        std::vector<int> keys = RandomKeys((int)state.range(0), 1);
+        if (state.range(1))
+            StdMapInsertRun(state, keys, StdMapFunction(&IntLess));
+        else
+            StdMapInsertRun(state, keys, std::map<int, int>());
         state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
     }
 
@@ -106,13 +121,13 @@ namespace
         state.SetItemsProcessed(state.iterations() * (int64_t)probes.size());
     }
 
-    void StdMapFind(benchmark::State& state)
+    template<class StdMap>
+    void StdMapFindRun(benchmark::State& state, StdMap map)
     {
         std::vector<int> keys = RandomKeys((int)state.range(0), 2);
         std::vector<int> probes = RandomKeys(4096, 3);
         for (size_t i = 0; i < probes.size(); i += 2)
             probes[i] = keys[i % keys.size()];
-        std::map<int, int> map;
         for (int key : keys)
             map.emplace(key, key);
         for (auto _ : state)
@@ -124,13 +139,21 @@ namespace
         }
         state.SetItemsProcessed(state.iterations() * (int64_t)probes.size());
     }
+
+    void StdMapFind(benchmark::State& state)
+    {
+        if (state.range(1))
+            StdMapFindRun(state, StdMapFunction(&IntLess));
+        else
+            StdMapFindRun(state, std::map<int, int>());
+    }
 }
 
 BENCHMARK(TableAdd)->Arg(16)->Arg(1000)->Arg(100000);
 BENCHMARK(VectorPushBack)->Arg(16)->Arg(1000)->Arg(100000);
 BENCHMARK(MapInsert)->Args({100, 1})->Args({10000, 1})->Args({100, 0})->Args({10000, 0});
-BENCHMARK(StdMapInsert)->Arg(100)->Arg(10000);
+BENCHMARK(StdMapInsert)->Args({100, 1})->Args({10000, 1})->Args({100, 0})->Args({10000, 0});
 BENCHMARK(MapFind)->Args({100, 1})->Args({10000, 1})->Args({100, 0})->Args({10000, 0});
-BENCHMARK(StdMapFind)->Arg(100)->Arg(10000);
+BENCHMARK(StdMapFind)->Args({100, 1})->Args({10000, 1})->Args({100, 0})->Args({10000, 0});
 
 BENCHMARK_MAIN();

@@ -297,17 +297,22 @@ namespace Ambrel
         template<class Less>
         Node* FindNodeWith(const K& key, Less less) const
         {
-            // Written without branches on the comparison (conditional
-            // moves): its outcome is unpredictable.
+            // A plain branch per level: on large maps the processor follows
+            // the predicted child and starts its load early, which a
+            // branch-free select would have to wait for.
             Node* node = root;
             Node* candidate = nullptr;
             while (node != &nil)
             {
-                bool before = less(node->key, key);
-                Node* left = node->left;
-                Node* right = node->right;
-                candidate = before ? candidate : node;
-                node = before ? right : left;
+                if (less(node->key, key))
+                {
+                    node = node->right;
+                }
+                else
+                {
+                    candidate = node;
+                    node = node->left;
+                }
             }
             if (candidate && !less(key, candidate->key))
                 return candidate;
