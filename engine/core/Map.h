@@ -19,12 +19,14 @@ namespace Ambrel
     template<class K, class V>
     struct MapNode
     {
-        K key;
-        V value;
-        int level;
-        MapNode* parent;
+        // The children and the key first: a look-up touches only these, and
+        // together they rarely straddle two cache lines.
         MapNode* left;
         MapNode* right;
+        K key;
+        int level;
+        MapNode* parent;
+        V value;
     };
 
     template<class K>
