@@ -162,49 +162,10 @@ namespace Ambrel
             const unsigned char* cursor = (const unsigned char*)text;
             while (*cursor != 0)
             {
-                unsigned int lead = *cursor++;
-                if (lead < 0x80)
-                {
-                    continue;
-                }
-                int length = 0;
-                unsigned int code = 0;
-                unsigned int minimum = 0;
-                if ((lead & 0xE0) == 0xC0)
-                {
-                    length = 1;
-                    code = lead & 0x1F;
-                    minimum = 0x80;
-                }
-                else if ((lead & 0xF0) == 0xE0)
-                {
-                    length = 2;
-                    code = lead & 0x0F;
-                    minimum = 0x800;
-                }
-                else if ((lead & 0xF8) == 0xF0)
-                {
-                    length = 3;
-                    code = lead & 0x07;
-                    minimum = 0x10000;
-                }
-                else
+                if (PlatformUtf8Decode(cursor) < 0)
                 {
                     return false;
                 }
-                for (int index = 0; index < length; ++index)
-                {
-                    if ((cursor[index] & 0xC0) != 0x80)
-                    {
-                        return false;
-                    }
-                    code = (code << 6) | (cursor[index] & 0x3F);
-                }
-                if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                {
-                    return false;
-                }
-                cursor += length;
             }
             return true;
         }

@@ -589,55 +589,6 @@ namespace Ambrel
             AutomationIterationRun(iteration);
         }
 
-        // UTF-8 decoding of one character; advances text. -1 for an invalid
-        // sequence (one byte is skipped).
-        int Utf8Decode(const unsigned char*& text)
-        {
-            unsigned int lead = *text++;
-            if (lead < 0x80)
-            {
-                return (int)lead;
-            }
-            int length = 0;
-            unsigned int code = 0;
-            unsigned int minimum = 0;
-            if ((lead & 0xE0) == 0xC0)
-            {
-                length = 1;
-                code = lead & 0x1F;
-                minimum = 0x80;
-            }
-            else if ((lead & 0xF0) == 0xE0)
-            {
-                length = 2;
-                code = lead & 0x0F;
-                minimum = 0x800;
-            }
-            else if ((lead & 0xF8) == 0xF0)
-            {
-                length = 3;
-                code = lead & 0x07;
-                minimum = 0x10000;
-            }
-            else
-            {
-                return -1;
-            }
-            for (int index = 0; index < length; ++index)
-            {
-                if ((text[index] & 0xC0) != 0x80)
-                {
-                    return -1;
-                }
-                code = (code << 6) | (text[index] & 0x3F);
-            }
-            if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            {
-                return -1;
-            }
-            text += length;
-            return (int)code;
-        }
     }
 
     // Queue ----------------------------------------------------------------------
@@ -972,7 +923,7 @@ namespace Ambrel
         const unsigned char* cursor = (const unsigned char*)text;
         while (*cursor != 0)
         {
-            int code = Utf8Decode(cursor);
+            int code = PlatformUtf8Decode(cursor);
             if (code < 0)
             {
                 continue;
@@ -1130,5 +1081,53 @@ namespace Ambrel
     void PlatformQueuedCallPost(PlatformQueuedCall callback, intptr_t value)
     {
         MessageQueue(nullptr, messageQueuedCall, (uintptr_t)callback, value, 0);
+    }
+
+    int PlatformUtf8Decode(const unsigned char*& text)
+    {
+        unsigned int lead = *text++;
+        if (lead < 0x80)
+        {
+            return (int)lead;
+        }
+        int length = 0;
+        unsigned int code = 0;
+        unsigned int minimum = 0;
+        if ((lead & 0xE0) == 0xC0)
+        {
+            length = 1;
+            code = lead & 0x1F;
+            minimum = 0x80;
+        }
+        else if ((lead & 0xF0) == 0xE0)
+        {
+            length = 2;
+            code = lead & 0x0F;
+            minimum = 0x800;
+        }
+        else if ((lead & 0xF8) == 0xF0)
+        {
+            length = 3;
+            code = lead & 0x07;
+            minimum = 0x10000;
+        }
+        else
+        {
+            return -1;
+        }
+        for (int index = 0; index < length; ++index)
+        {
+            if ((text[index] & 0xC0) != 0x80)
+            {
+                return -1;
+            }
+            code = (code << 6) | (text[index] & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        {
+            return -1;
+        }
+        text += length;
+        return (int)code;
     }
 }

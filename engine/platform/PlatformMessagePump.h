@@ -180,4 +180,8 @@ namespace Ambrel
     // in order with the messages around it.
     typedef void (*PlatformQueuedCall)(intptr_t value);
     void PlatformQueuedCallPost(PlatformQueuedCall callback, intptr_t value);
+
+    // Decodes one UTF-8 character and advances text past it: the code point,
+    // or -1 for an invalid, overlong or surrogate sequence (one byte skipped).
+    int PlatformUtf8Decode(const unsigned char*& text);
 }
