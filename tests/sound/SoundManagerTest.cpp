@@ -90,7 +90,8 @@ TEST_F(SoundManagerTest, OwnSourceGoesThroughItsStates)
     EXPECT_EQ(0, source->VolumeGet());
 
     // Played to its end, it is stopped again and the sound is free.
-    EXPECT_TRUE(WaitFor([&] { return source->StoppedCheck(); }, 3000));
+    // The sound thread marks the source stopped and then releases the sound.
+    EXPECT_TRUE(WaitFor([&] { return source->StoppedCheck() && sound->PlayCountGet() == 0; }, 3000));
     EXPECT_EQ(0, sound->PlayCountGet());
 
     // Playing a playing source again restarts it (one use of the sound).
