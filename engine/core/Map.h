@@ -1,15 +1,17 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 
 #include "core/Allocator.h"
 #include "core/Assert.h"
+#include "core/MapNodeStore.h"
 
 // An ordered map with unique keys: an AA tree (Andersson) with parent links
 // and a pool of spare nodes. compare(a, b) means "a comes before b"; two keys
 // are equal when neither comes before the other. Removal relinks nodes rather
 // than copying keys, so the nodes of other entries (and iterators on them)
-// stay valid.
+// stay valid. Nodes come from a MapNodeStore, many to an allocation.
 //
 //   for (Map<K, V>::Iterator it = map.Begin(); it.ValidCheck(); it.Next()) ...
 //   map.Remove(it) removes the entry and moves it to the following one.
@@ -85,6 +87,8 @@ namespace Ambrel
             Map* map;
         };
 
+        static_assert(alignof(Node) <= 16, "map nodes are carved from 16-byte aligned blocks");
+
         Map() : size(0), poolCapacity(0), availableCount(0), compare(&MapLessDefault<K>), allocator(nullptr), root(&nil), availableHead(nullptr)
         {
             SentinelsReset();
@@ -101,6 +105,7 @@ namespace Ambrel
             availableCount = 0;
             this->compare = compare ? compare : &MapLessDefault<K>;
             this->allocator = allocator;
+            store.Init(sizeof(Node), allocator);
             availableHead = nullptr;
             SentinelsReset();
             root = &nil;
@@ -218,7 +223,7 @@ namespace Ambrel
                     return;
                 for (int i = held; i < n; i++)
                 {
-                    Node* node = static_cast<Node*>(allocator->Allocate(sizeof(Node)));
+                    Node* node = static_cast<Node*>(store.Take(n - i));
                     if (!node)
                         break;
                     node->right = availableHead;
@@ -235,8 +240,7 @@ namespace Ambrel
                     availableHead = node->right;
                     availableCount--;
                     excess--;
-                    if (allocator)
-                        allocator->Free(node);
+                    store.Give(node);
                 }
             }
         }
@@ -295,13 +299,12 @@ namespace Ambrel
         }
 
         // One comparison per level: the candidate is the lowest node that
-        // does not come before the key.
+        // does not come before the key. A plain branch per level: when the
+        // comparison is a call, the processor runs ahead into the predicted
+        // child's call while the current one finishes.
         template<class Less>
         Node* FindNodeWith(const K& key, Less less) const
         {
-            // A plain branch per level: on large maps the processor follows
-            // the predicted child and starts its load early, which a
-            // branch-free select would have to wait for.
             Node* node = root;
             Node* candidate = nullptr;
             while (node != &nil)
@@ -320,6 +323,56 @@ namespace Ambrel
                 return candidate;
             return nullptr;
         }
+
+        // Plain integer and pointer keys under operator<: no branch on the
+        // comparison, which random keys would mispredict at every other
+        // level. The compare and two conditional moves are written out
+        // (compilers keep an if/else here as a branch); both children are
+        // read while the keys are compared, so the next node's address is
+        // ready as soon as the flags are.
+#if defined(__GNUC__) && defined(__x86_64__)
+        Node* FindNodeWith(const K& key, OperatorLess less) const
+        {
+            static constexpr bool isSigned = std::is_integral<K>::value && std::is_signed<K>::value;
+            static constexpr bool isUnsigned = (std::is_integral<K>::value && !std::is_signed<K>::value) || std::is_pointer<K>::value;
+            if constexpr ((isSigned || isUnsigned) && (sizeof(K) == 4 || sizeof(K) == 8))
+            {
+                Node* node = root;
+                Node* candidate = nullptr;
+                while (node != &nil)
+                {
+                    Node* next = node->left;
+                    // AT&T order: flags of node->key - key.
+                    if constexpr (isSigned)
+                    {
+                        __asm__("cmp %[key], %[nodeKey]\n\t"
+                                "cmovge %[node], %[candidate]\n\t"
+                                "cmovl %[right], %[next]"
+                                : [candidate] "+r"(candidate), [next] "+r"(next)
+                                : [key] "r"(key), [nodeKey] "r"(node->key), [node] "r"(node), [right] "rm"(node->right)
+                                : "cc");
+                    }
+                    else
+                    {
+                        __asm__("cmp %[key], %[nodeKey]\n\t"
+                                "cmovae %[node], %[candidate]\n\t"
+                                "cmovb %[right], %[next]"
+                                : [candidate] "+r"(candidate), [next] "+r"(next)
+                                : [key] "r"(key), [nodeKey] "r"(node->key), [node] "r"(node), [right] "rm"(node->right)
+                                : "cc");
+                    }
+                    node = next;
+                }
+                if (candidate && !less(key, candidate->key))
+                    return candidate;
+                return nullptr;
+            }
+            else
+            {
+                return FindNodeWith<OperatorLess>(key, less);
+            }
+        }
+#endif
 
         // Where a key belongs: its node when present, else the parent of the
         // empty child it goes into and the side.
@@ -552,7 +605,7 @@ namespace Ambrel
                 AMBREL_ASSERT(allocator);
                 if (!allocator)
                     return nullptr;
-                node = static_cast<Node*>(allocator->Allocate(sizeof(Node)));
+                node = static_cast<Node*>(store.Take());
                 if (!node)
                     return nullptr;
             }
@@ -568,8 +621,7 @@ namespace Ambrel
             node->value.~V();
             if (size + availableCount >= poolCapacity)
             {
-                if (allocator)
-                    allocator->Free(node);
+                store.Give(node);
                 return;
             }
             node->parent = nullptr;
@@ -631,5 +683,6 @@ namespace Ambrel
         Node beforeFirst;
         Node end;
         Node* availableHead;
+        MapNodeStore store;
     };
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ContainerTestSupport.h"
@@ -161,13 +165,84 @@ TEST(MapTest, RandomOperationsMatchStdMap)
     map.Deinit();
 }
 
+// Look-ups under the default ordering, for every kind of key the look-up
+// handles on its own (signed and unsigned 32- and 64-bit integers, pointers)
+// and one it does not (double): keys at the extremes of each range tell a
+// signed comparison from an unsigned one.
+template<class K>
+class MapDefaultOrderingTest : public testing::Test
+{
+};
+
+namespace
+{
+    template<class K>
+    std::vector<K> KeysAcrossRange()
+    {
+        std::vector<K> keys;
+        std::mt19937_64 random(11);
+        if constexpr (std::is_pointer<K>::value)
+        {
+            static char bytes[4096];
+            for (int i = 0; i < 2000; i++)
+                keys.push_back(reinterpret_cast<K>(&bytes[random() % sizeof(bytes)]));
+            keys.push_back(reinterpret_cast<K>(&bytes[0]));
+            keys.push_back(reinterpret_cast<K>(&bytes[sizeof(bytes) - 1]));
+        }
+        else
+        {
+            for (int i = 0; i < 2000; i++)
+                keys.push_back((K)(int64_t)random());
+            keys.push_back(std::numeric_limits<K>::lowest());
+            keys.push_back(std::numeric_limits<K>::max());
+            keys.push_back((K)0);
+            keys.push_back((K)-1);
+        }
+        return keys;
+    }
+}
+
+typedef testing::Types<int, unsigned int, long long, unsigned long long, const char*, double> MapKeyTypes;
+TYPED_TEST_SUITE(MapDefaultOrderingTest, MapKeyTypes);
+
+TYPED_TEST(MapDefaultOrderingTest, FindMatchesStdMap)
+{
+    typedef TypeParam K;
+    std::vector<K> keys = KeysAcrossRange<K>();
+    Map<K, int> map;
+    map.Init();
+    std::map<K, int> reference;
+    for (size_t i = 0; i < keys.size(); i += 2)
+    {
+        map.Insert(keys[i], (int)i);
+        reference.emplace(keys[i], (int)i);
+    }
+    ASSERT_TRUE(map.InvariantsCheck());
+    for (K key : keys)
+    {
+        typename Map<K, int>::Iterator it = map.Find(key);
+        auto expected = reference.find(key);
+        ASSERT_EQ(it.ValidCheck(), expected != reference.end());
+        if (it.ValidCheck())
+        {
+            EXPECT_EQ(it.KeyGet(), key);
+            EXPECT_EQ(it.ValueGet(), expected->second);
+        }
+    }
+    map.Deinit();
+}
+
+// Nodes are carved from blocks: a pool filled at once is one allocation,
+// steady insert/remove cycles within the pool never reach the allocator, and
+// a block goes back as soon as its last node does.
 TEST(MapTest, PoolRecyclesNodes)
 {
     CountingAllocator allocator;
     Map<int, int> map;
     map.Init(&IntLess, &allocator);
     map.PoolCapacitySet(16);
-    EXPECT_EQ(allocator.allocations, 16);
+    EXPECT_EQ(allocator.allocations, 1);
+    EXPECT_EQ(map.AvailableCountGet(), 16);
     for (int round = 0; round < 3; round++)
     {
         for (int i = 0; i < 16; i++)
@@ -176,18 +251,50 @@ TEST(MapTest, PoolRecyclesNodes)
             map.Remove(i);
         map.Clear();
     }
-    EXPECT_EQ(allocator.allocations, 16);
+    EXPECT_EQ(allocator.allocations, 1);
     EXPECT_EQ(allocator.frees, 0);
 
     for (int i = 0; i < 20; i++)
         map.Insert(i, i);
-    EXPECT_EQ(allocator.allocations, 20);
+    EXPECT_EQ(allocator.LiveGet(), 2);
     for (int i = 0; i < 20; i++)
         map.Remove(i);
-    EXPECT_EQ(allocator.frees, 4);  // beyond the pool capacity
     EXPECT_EQ(map.AvailableCountGet(), 16);
+    // The nodes beyond the pool capacity went back to their blocks; a block
+    // that still holds a spare stays.
+    EXPECT_LE(allocator.LiveGet(), 2);
+    map.PoolCapacitySet(0);
+    EXPECT_EQ(allocator.LiveGet(), 0);
     map.Deinit();
     EXPECT_EQ(allocator.LiveGet(), 0);
+}
+
+// Without a pool, memory follows the size: a large map uses few
+// allocations, and removing every entry in any order returns all of them.
+TEST(MapTest, BlocksReturnWhenEmptied)
+{
+    CountingAllocator allocator;
+    Map<int, int> map;
+    map.Init(nullptr, &allocator);
+    std::mt19937 random(7);
+    std::vector<int> keys;
+    for (int i = 0; i < 5000; i++)
+        keys.push_back((int)(random() % 1000000));
+    for (int key : keys)
+        map.Insert(key, key);
+    EXPECT_LT(allocator.LiveGet(), 40);
+    std::shuffle(keys.begin(), keys.end(), random);
+    for (size_t i = 0; i < keys.size(); i++)
+    {
+        map.Remove(keys[i]);
+        if (i == keys.size() / 2)
+        {
+            EXPECT_TRUE(map.InvariantsCheck());
+        }
+    }
+    EXPECT_EQ(map.SizeGet(), 0);
+    EXPECT_EQ(allocator.LiveGet(), 0);
+    map.Deinit();
 }
 
 TEST(MapTest, IteratorMisuseAsserts)
