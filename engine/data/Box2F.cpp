@@ -1,5 +1,6 @@
 #include "data/Box2F.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "data/ValueTextParse.h"
@@ -28,5 +29,22 @@ namespace Ambrel
         }
         int written = snprintf(buffer, (size_t)bufferSize, "%.10g|%.10g|%.10g|%.10g", (double)x, (double)y, (double)width, (double)height);
         return written >= 0 && written < bufferSize;
+    }
+
+    Box2F Box2F::UnionGet(const Box2F& other) const
+    {
+        if (EmptyCheck())
+        {
+            return other;
+        }
+        if (other.EmptyCheck())
+        {
+            return *this;
+        }
+        float x0 = std::fmin(x, other.x);
+        float y0 = std::fmin(y, other.y);
+        float x1 = std::fmax(x + width, other.x + other.width);
+        float y1 = std::fmax(y + height, other.y + other.height);
+        return Box2F(x0, y0, x1 - x0, y1 - y0);
     }
 }

@@ -21,6 +21,12 @@ namespace Ambrel
             return px >= x && px < x + width && py >= y && py < y + height;
         }
 
+        // No area: a width or a height that is not positive.
+        bool EmptyCheck() const { return width <= 0.0f || height <= 0.0f; }
+
+        // The smallest box holding both; an empty box adds nothing.
+        Box2F UnionGet(const Box2F& other) const;
+
         bool operator==(const Box2F& other) const { return x == other.x && y == other.y && width == other.width && height == other.height; }
         bool operator!=(const Box2F& other) const { return !(*this == other); }
 

@@ -29,28 +29,6 @@ namespace Ambrel
             return Box2F(x0, y0, x1 - x0, y1 - y0);
         }
 
-        bool EmptyCheck(const Box2F& box)
-        {
-            return (box.width <= 0.0f) || (box.height <= 0.0f);
-        }
-
-        Box2F Union(const Box2F& a, const Box2F& b)
-        {
-            if (EmptyCheck(a))
-            {
-                return b;
-            }
-            if (EmptyCheck(b))
-            {
-                return a;
-            }
-            float x0 = std::fmin(a.x, b.x);
-            float y0 = std::fmin(a.y, b.y);
-            float x1 = std::fmax(a.x + a.width, b.x + b.width);
-            float y1 = std::fmax(a.y + a.height, b.y + b.height);
-            return Box2F(x0, y0, x1 - x0, y1 - y0);
-        }
-
         Box2F PlacedGet(const ImageSegment& segment)
         {
             return Box2F(segment.offset.x, segment.offset.y, segment.rect.width, segment.rect.height);
@@ -161,7 +139,7 @@ namespace Ambrel
             Box2F result(0.0f, 0.0f, 0.0f, 0.0f);
             for (int i = 0; i < segmentCount; i++)
             {
-                result = Union(result, PlacedGet(segments[i]));
+                result = result.UnionGet(PlacedGet(segments[i]));
             }
             bounds = result;
             boundsDirty = false;
@@ -177,7 +155,7 @@ namespace Ambrel
         {
             const ImageSegment& segment = segments[i];
             Box2F overlap = Intersect(PlacedGet(segment), area);
-            if (EmptyCheck(overlap) || !segment.texture || !segment.texture->BitmapGet())
+            if (overlap.EmptyCheck() || !segment.texture || !segment.texture->BitmapGet())
             {
                 continue;
             }
@@ -195,7 +173,7 @@ namespace Ambrel
                 continue;
             }
             Box2F placed((float)opaque.x - segment.rect.x + segment.offset.x, (float)opaque.y - segment.rect.y + segment.offset.y, (float)opaque.width, (float)opaque.height);
-            result = Union(result, placed);
+            result = result.UnionGet(placed);
         }
         return result;
     }
@@ -251,7 +229,7 @@ namespace Ambrel
             // The region in this segment's texel space.
             Box2F s(sourceRect.x - segment.offset.x + segment.rect.x, sourceRect.y - segment.offset.y + segment.rect.y, sourceRect.width, sourceRect.height);
             Box2F q = Intersect(s, segment.rect);
-            if (EmptyCheck(q))
+            if (q.EmptyCheck())
             {
                 continue;
             }

@@ -25,28 +25,6 @@ namespace Ambrel
         // Image names, as the image manager takes them.
         const int IMAGE_NAME_SIZE = 260;
 
-        bool BoxEmptyCheck(const Box2F& box)
-        {
-            return (box.width <= 0.0f) || (box.height <= 0.0f);
-        }
-
-        Box2F BoxUnion(const Box2F& a, const Box2F& b)
-        {
-            if (BoxEmptyCheck(a))
-            {
-                return b;
-            }
-            if (BoxEmptyCheck(b))
-            {
-                return a;
-            }
-            float x0 = std::fmin(a.x, b.x);
-            float y0 = std::fmin(a.y, b.y);
-            float x1 = std::fmax(a.x + a.width, b.x + b.width);
-            float y1 = std::fmax(a.y + a.height, b.y + b.height);
-            return Box2F(x0, y0, x1 - x0, y1 - y0);
-        }
-
         // Data numbers are doubles of any size: clamp before converting, so
         // that a silly value in a file cannot overflow an int.
         int NumberToInt(double value)
@@ -440,7 +418,7 @@ namespace Ambrel
             {
                 if (frames[i].image)
                 {
-                    bounds = BoxUnion(bounds, frames[i].image->BoundsGet());
+                    bounds = bounds.UnionGet(frames[i].image->BoundsGet());
                 }
             }
             const OriginName& origin = originNames[anchorIndex];
@@ -629,7 +607,7 @@ namespace Ambrel
             if (frames[i].image)
             {
                 Box2F imageBounds = frames[i].image->BoundsGet();
-                bounds = BoxUnion(bounds, Box2F(offset.x, offset.y, imageBounds.width, imageBounds.height));
+                bounds = bounds.UnionGet(Box2F(offset.x, offset.y, imageBounds.width, imageBounds.height));
             }
         }
         return bounds;
@@ -645,7 +623,7 @@ namespace Ambrel
                 Box2F opaque = frames[i].image->OpaqueBoundsGet(nullptr);
                 opaque.x += offset.x;
                 opaque.y += offset.y;
-                bounds = BoxUnion(bounds, opaque);
+                bounds = bounds.UnionGet(opaque);
             }
         }
         return bounds;

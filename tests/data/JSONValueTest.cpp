@@ -82,37 +82,37 @@ TEST(JSONValueTest, BarSeparatedTextsParseStrictly)
         {
             Point2F value(7, 7);
             valid = value.Parse(c.text);
-            got = {value.x, value.y};
+            got = std::vector<double>{value.x, value.y};
         }
         else if (type == "Point2I")
         {
             Point2I value(7, 7);
             valid = value.Parse(c.text);
-            got = {(double)value.x, (double)value.y};
+            got = std::vector<double>{(double)value.x, (double)value.y};
         }
         else if (type == "Point3F")
         {
             Point3F value(7, 7, 7);
             valid = value.Parse(c.text);
-            got = {value.x, value.y, value.z};
+            got = std::vector<double>{value.x, value.y, value.z};
         }
         else if (type == "Box2F")
         {
             Box2F value(7, 7, 7, 7);
             valid = value.Parse(c.text);
-            got = {value.x, value.y, value.width, value.height};
+            got = std::vector<double>{value.x, value.y, value.width, value.height};
         }
         else if (type == "Box3F")
         {
             Box3F value(7, 7, 7, 7, 7, 7);
             valid = value.Parse(c.text);
-            got = {value.x, value.y, value.z, value.width, value.height, value.depth};
+            got = std::vector<double>{value.x, value.y, value.z, value.width, value.height, value.depth};
         }
         else
         {
             ColorRGBA8 value(7, 7, 7, 7);
             valid = value.Parse(c.text);
-            got = {(double)value.red, (double)value.green, (double)value.blue, (double)value.alpha};
+            got = std::vector<double>{(double)value.red, (double)value.green, (double)value.blue, (double)value.alpha};
         }
         EXPECT_EQ(c.valid, valid) << c.type << " \"" << c.text << "\"";
         if (c.valid)
