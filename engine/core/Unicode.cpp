@@ -356,54 +356,183 @@ namespace Ambrel
         return length;
     }
 
+    namespace
+    {
+        struct ConversionTexts
+        {
+            const char* problem;
+            const char* truncation;
+        };
+
+        // The loop shared by the conversions of zero-terminated strings
+        // between UTF-8 and UTF-16. Sizes, and the counts that decode and
+        // encode return, are in bytes.
+        template<class SrcChar, class DestChar>
+        bool TerminatedConvert(DestChar* dest, const SrcChar* src, int destSizeBytes, int (*decode)(unsigned int*, const SrcChar*),
+                               int (*encode)(DestChar*, unsigned int, int), const ConversionTexts& texts)
+        {
+            const int unit = (int)sizeof(DestChar);
+            if (dest == nullptr || destSizeBytes < unit)
+            {
+                return false;
+            }
+            if (src == nullptr)
+            {
+                dest[0] = 0;
+                return false;
+            }
+            int room = destSizeBytes - unit;
+            DestChar* out = dest;
+            for (;;)
+            {
+                unsigned int number;
+                int read = decode(&number, src);
+                if (read >= 0 && number == 0)
+                {
+                    *out = 0;
+                    return true;
+                }
+                const char* failure = nullptr;
+                int written = -1;
+                if (read < 0)
+                    failure = texts.problem;
+                else if (room < unit)
+                    failure = texts.truncation;
+                else if ((written = encode(out, number, room)) < 0)
+                    failure = texts.problem;
+                if (failure)
+                {
+                    *out = 0;
+                    WarningPrintf("%s", failure);
+                    return false;
+                }
+                src += read / (int)sizeof(SrcChar);
+                out += written / unit;
+                room -= written;
+            }
+        }
+
+        // The loop shared by the conversions of counted strings between
+        // UTF-8 and Modified UTF-8. lengthGet gives the encoded length of a
+        // character, 0 when it cannot be encoded.
+        bool CountedConvert(char* dest, const char* src, int destSizeBytes, int srcSizeBytes, int (*decode)(unsigned int*, const unsigned char*, int),
+                            int (*lengthGet)(unsigned int), int (*encode)(char*, unsigned int, int), const ConversionTexts& texts)
+        {
+            if (dest == nullptr || destSizeBytes < 1)
+            {
+                return false;
+            }
+            if (src == nullptr || srcSizeBytes < 0)
+            {
+                dest[0] = 0;
+                WarningPrintf("%s", texts.problem);
+                return false;
+            }
+            const unsigned char* in = (const unsigned char*)src;
+            int available = srcSizeBytes;
+            int room = destSizeBytes - 1;
+            char* out = dest;
+            while (available > 0)
+            {
+                unsigned int number;
+                int read = decode(&number, in, available);
+                int length = read < 0 ? 0 : lengthGet(number);
+                const char* failure = nullptr;
+                int written = -1;
+                if (length == 0)
+                    failure = texts.problem;
+                else if (room < length)
+                    failure = texts.truncation;
+                else if ((written = encode(out, number, room)) < 0)
+                    failure = texts.problem;
+                if (failure)
+                {
+                    *out = 0;
+                    WarningPrintf("%s", failure);
+                    return false;
+                }
+                in += read;
+                available -= read;
+                out += written;
+                room -= written;
+            }
+            *out = 0;
+            return true;
+        }
+
+        // The size in bytes, terminator included, of a counted string
+        // converted; -1 with a warning when it cannot be.
+        int CountedSizeGet(const char* string, int srcSizeBytes, int (*decode)(unsigned int*, const unsigned char*, int), int (*lengthGet)(unsigned int),
+                           const char* nullMessage, const char* decodeMessage, const char* encodeMessage)
+        {
+            if (string == nullptr || srcSizeBytes < 0)
+            {
+                WarningPrintf("%s", nullMessage);
+                return -1;
+            }
+            const unsigned char* in = (const unsigned char*)string;
+            int available = srcSizeBytes;
+            int size = 1;
+            while (available > 0)
+            {
+                unsigned int number;
+                int read = decode(&number, in, available);
+                if (read < 0)
+                {
+                    WarningPrintf("%s", decodeMessage);
+                    return -1;
+                }
+                int length = lengthGet(number);
+                if (length == 0)
+                {
+                    WarningPrintf("%s", encodeMessage);
+                    return -1;
+                }
+                size += length;
+                in += read;
+                available -= read;
+            }
+            return size;
+        }
+
+        // A converted copy in memory of its own, sized first.
+        template<class SrcChar, class DestChar>
+        DestChar* ConvertAllocate(const SrcChar* string, int heapId, int (*sizeGet)(const SrcChar*), bool (*convert)(DestChar*, const SrcChar*, int))
+        {
+            int size = sizeGet(string);
+            if (size < 0)
+            {
+                return nullptr;
+            }
+            DestChar* result = (DestChar*)MemoryAllocateLogged((size_t)size, heapId, 4, __FILE__, __LINE__);
+            if (result == nullptr)
+            {
+                return nullptr;
+            }
+            if (!convert(result, string, size))
+            {
+                MemoryFree(result);
+                return nullptr;
+            }
+            return result;
+        }
+
+        const ConversionTexts utf8ToUTF16Texts = {"UTF8ToUTF16 -- Problem occurred while converting string.\n",
+                                                  "UTF8ToUTF16 -- Truncation occurred while converting string.\n"};
+        const ConversionTexts utf16ToUTF8Texts = {"UTF16ToUTF8 -- Problem occurred while converting string.\n",
+                                                  "UTF16ToUTF8 -- Truncation occurred while converting string.\n"};
+        const ConversionTexts utf8ToModifiedUTF8Texts = {"UTF8ToModifiedUTF8 -- Problem occurred while converting string.\n",
+                                                         "UTF8ToModifiedUTF8 -- Truncation occurred while converting string.\n"};
+        const ConversionTexts modifiedUTF8ToUTF8Texts = {"ModifiedUTF8ToUTF8 -- Problem occurred while converting string.\n",
+                                                         "ModifiedUTF8ToUTF8 -- Truncation occurred while converting string.\n"};
+    }
+
     bool UTF8ToUTF16(char16_t* dest, const char* src, int destSizeBytes)
     {
         AMBREL_ASSERT(dest);
         AMBREL_ASSERT(src);
         AMBREL_ASSERT(destSizeBytes >= 2);
-        if (dest == nullptr || destSizeBytes < 2)
-        {
-            return false;
-        }
-        if (src == nullptr)
-        {
-            dest[0] = 0;
-            return false;
-        }
-        int room = destSizeBytes - 2;
-        char16_t* out = dest;
-        for (;;)
-        {
-            unsigned int number;
-            int read = UTF8CharacterToUnicode(&number, src);
-            if (read < 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToUTF16 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            if (number == 0)
-            {
-                *out = 0;
-                return true;
-            }
-            if (room < 2)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToUTF16 -- Truncation occurred while converting string.\n");
-                return false;
-            }
-            int written = UnicodeCharacterToUTF16(out, number, room);
-            if (written < 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToUTF16 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            src += read;
-            out += written / 2;
-            room -= written;
-        }
+        return TerminatedConvert(dest, src, destSizeBytes, &UTF8CharacterToUnicode, &UnicodeCharacterToUTF16, utf8ToUTF16Texts);
     }
 
     bool UTF16ToUTF8(char* dest, const char16_t* src, int destSizeBytes)
@@ -411,49 +540,7 @@ namespace Ambrel
         AMBREL_ASSERT(dest);
         AMBREL_ASSERT(src);
         AMBREL_ASSERT(destSizeBytes);
-        if (dest == nullptr || destSizeBytes < 1)
-        {
-            return false;
-        }
-        if (src == nullptr)
-        {
-            dest[0] = 0;
-            return false;
-        }
-        int room = destSizeBytes - 1;
-        char* out = dest;
-        for (;;)
-        {
-            unsigned int number;
-            int read = UTF16CharacterToUnicode(&number, src);
-            if (read < 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF16ToUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            if (number == 0)
-            {
-                *out = 0;
-                return true;
-            }
-            if (room < 1)
-            {
-                *out = 0;
-                WarningPrintf("UTF16ToUTF8 -- Truncation occurred while converting string.\n");
-                return false;
-            }
-            int written = UnicodeCharacterToUTF8(out, number, room);
-            if (written < 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF16ToUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            src += read / 2;
-            out += written;
-            room -= written;
-        }
+        return TerminatedConvert(dest, src, destSizeBytes, &UTF16CharacterToUnicode, &UnicodeCharacterToUTF8, utf16ToUTF8Texts);
     }
 
     int UTF8ToUTF16Size(const char* string)
@@ -512,42 +599,12 @@ namespace Ambrel
 
     char16_t* UTF8ToUTF16Allocate(const char* string, int heapId)
     {
-        int size = UTF8ToUTF16Size(string);
-        if (size < 0)
-        {
-            return nullptr;
-        }
-        char16_t* result = (char16_t*)MemoryAllocateLogged((size_t)size, heapId, 4, __FILE__, __LINE__);
-        if (result == nullptr)
-        {
-            return nullptr;
-        }
-        if (!UTF8ToUTF16(result, string, size))
-        {
-            MemoryFree(result);
-            return nullptr;
-        }
-        return result;
+        return ConvertAllocate(string, heapId, &UTF8ToUTF16Size, &UTF8ToUTF16);
     }
 
     char* UTF16ToUTF8Allocate(const char16_t* string, int heapId)
     {
-        int size = UTF16ToUTF8Size(string);
-        if (size < 0)
-        {
-            return nullptr;
-        }
-        char* result = (char*)MemoryAllocateLogged((size_t)size, heapId, 4, __FILE__, __LINE__);
-        if (result == nullptr)
-        {
-            return nullptr;
-        }
-        if (!UTF16ToUTF8(result, string, size))
-        {
-            MemoryFree(result);
-            return nullptr;
-        }
-        return result;
+        return ConvertAllocate(string, heapId, &UTF16ToUTF8Size, &UTF16ToUTF8);
     }
 
     int UTF8Length(const char* string)
@@ -579,57 +636,7 @@ namespace Ambrel
         AMBREL_ASSERT(dest);
         AMBREL_ASSERT(src);
         AMBREL_ASSERT(destSizeBytes);
-        if (dest == nullptr || destSizeBytes < 1)
-        {
-            return false;
-        }
-        if (src == nullptr || srcSizeBytes < 0)
-        {
-            dest[0] = 0;
-            WarningPrintf("UTF8ToModifiedUTF8 -- Problem occurred while converting string.\n");
-            return false;
-        }
-        const unsigned char* in = (const unsigned char*)src;
-        int available = srcSizeBytes;
-        int room = destSizeBytes - 1;
-        char* out = dest;
-        while (available > 0)
-        {
-            unsigned int number;
-            int read = UTF8Decode(&number, in, available);
-            if (read < 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToModifiedUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            int length = ModifiedUTF8LengthGet(number);
-            if (length == 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToModifiedUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            if (room < length)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToModifiedUTF8 -- Truncation occurred while converting string.\n");
-                return false;
-            }
-            int written = UnicodeCharacterToModifiedUTF8(out, number, room);
-            if (written < 0)
-            {
-                *out = 0;
-                WarningPrintf("UTF8ToModifiedUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            in += read;
-            available -= read;
-            out += written;
-            room -= written;
-        }
-        *out = 0;
-        return true;
+        return CountedConvert(dest, src, destSizeBytes, srcSizeBytes, &UTF8Decode, &ModifiedUTF8LengthGet, &UnicodeCharacterToModifiedUTF8, utf8ToModifiedUTF8Texts);
     }
 
     bool ModifiedUTF8ToUTF8(char* dest, const char* src, int destSizeBytes, int srcSizeBytes)
@@ -637,114 +644,21 @@ namespace Ambrel
         AMBREL_ASSERT(dest);
         AMBREL_ASSERT(src);
         AMBREL_ASSERT(destSizeBytes);
-        if (dest == nullptr || destSizeBytes < 1)
-        {
-            return false;
-        }
-        if (src == nullptr || srcSizeBytes < 0)
-        {
-            dest[0] = 0;
-            WarningPrintf("ModifiedUTF8ToUTF8 -- Problem occurred while converting string.\n");
-            return false;
-        }
-        const unsigned char* in = (const unsigned char*)src;
-        int available = srcSizeBytes;
-        int room = destSizeBytes - 1;
-        char* out = dest;
-        while (available > 0)
-        {
-            unsigned int number;
-            int read = ModifiedUTF8DecodeJoined(&number, in, available);
-            if (read < 0)
-            {
-                *out = 0;
-                WarningPrintf("ModifiedUTF8ToUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            if (room < UTF8EncodedLengthGet(number))
-            {
-                *out = 0;
-                WarningPrintf("ModifiedUTF8ToUTF8 -- Truncation occurred while converting string.\n");
-                return false;
-            }
-            int written = UnicodeCharacterToUTF8(out, number, room);
-            if (written < 0)
-            {
-                *out = 0;
-                WarningPrintf("ModifiedUTF8ToUTF8 -- Problem occurred while converting string.\n");
-                return false;
-            }
-            in += read;
-            available -= read;
-            out += written;
-            room -= written;
-        }
-        *out = 0;
-        return true;
+        return CountedConvert(dest, src, destSizeBytes, srcSizeBytes, &ModifiedUTF8DecodeJoined, &UTF8EncodedLengthGet, &UnicodeCharacterToUTF8, modifiedUTF8ToUTF8Texts);
     }
 
     int UTF8ToModifiedUTF8Size(const char* string, int srcSizeBytes)
     {
-        if (string == nullptr || srcSizeBytes < 0)
-        {
-            WarningPrintf("UTF8ToModifiedUTF8Size -- Problem encountered for string.\n");
-            return -1;
-        }
-        const unsigned char* in = (const unsigned char*)string;
-        int available = srcSizeBytes;
-        int size = 1;
-        while (available > 0)
-        {
-            unsigned int number;
-            int read = UTF8Decode(&number, in, available);
-            if (read < 0)
-            {
-                WarningPrintf("UTF8ToModifiedUTF8Size -- Problem while decoding UTF-8.\n");
-                return -1;
-            }
-            int length = ModifiedUTF8LengthGet(number);
-            if (length == 0)
-            {
-                WarningPrintf("UTF8ToModifiedUTF8Size -- Problem encountered while encoding Modified UTF-8.\n");
-                return -1;
-            }
-            size += length;
-            in += read;
-            available -= read;
-        }
-        return size;
+        return CountedSizeGet(string, srcSizeBytes, &UTF8Decode, &ModifiedUTF8LengthGet, "UTF8ToModifiedUTF8Size -- Problem encountered for string.\n",
+                              "UTF8ToModifiedUTF8Size -- Problem while decoding UTF-8.\n",
+                              "UTF8ToModifiedUTF8Size -- Problem encountered while encoding Modified UTF-8.\n");
     }
 
     int ModifiedUTF8ToUTF8Size(const char* string, int srcSizeBytes)
     {
-        if (string == nullptr || srcSizeBytes < 0)
-        {
-            WarningPrintf("ModifiedUTF8ToUTF8Size -- Problem encountered for string.\n");
-            return -1;
-        }
-        const unsigned char* in = (const unsigned char*)string;
-        int available = srcSizeBytes;
-        int size = 1;
-        while (available > 0)
-        {
-            unsigned int number;
-            int read = ModifiedUTF8DecodeJoined(&number, in, available);
-            if (read < 0)
-            {
-                WarningPrintf("ModifiedUTF8ToUTF8Size -- Problem encountered while decoding Modified UTF-8.\n");
-                return -1;
-            }
-            int length = UTF8EncodedLengthGet(number);
-            if (length == 0)
-            {
-                WarningPrintf("ModifiedUTF8ToUTF8Size -- Problem encountered while encoding UTF-8.\n");
-                return -1;
-            }
-            size += length;
-            in += read;
-            available -= read;
-        }
-        return size;
+        return CountedSizeGet(string, srcSizeBytes, &ModifiedUTF8DecodeJoined, &UTF8EncodedLengthGet, "ModifiedUTF8ToUTF8Size -- Problem encountered for string.\n",
+                              "ModifiedUTF8ToUTF8Size -- Problem encountered while decoding Modified UTF-8.\n",
+                              "ModifiedUTF8ToUTF8Size -- Problem encountered while encoding UTF-8.\n");
     }
 
     bool UTF8Truncate(char* text, int bufferSize)

@@ -155,6 +155,20 @@ namespace Ambrel
             }
         }
 
+        // A required number or boolean that is missing or of another type:
+        // with a caller and a file the message names them, else only the key.
+        void ScalarMissingReport(const char* callerName, const char* fileName, const char* key, const char* callerFormat, const char* plainFormat)
+        {
+            if (callerName && fileName)
+            {
+                Report(true, callerFormat, callerName, key ? key : "", fileName);
+            }
+            else
+            {
+                Report(true, plainFormat, key ? key : "");
+            }
+        }
+
         // The messages of one getter with a default.
         struct GetterTexts
         {
@@ -689,14 +703,8 @@ namespace Ambrel
         }
         if (required)
         {
-            if (callerName && fileName)
-            {
-                Report(true, "%s -- %s not specified as a number for \"%s\".\n", callerName, key ? key : "", fileName);
-            }
-            else
-            {
-                Report(true, "JSONValue::NumberGet -- Item at key \"%s\" not specified as a number.\n", key ? key : "");
-            }
+            ScalarMissingReport(callerName, fileName, key, "%s -- %s not specified as a number for \"%s\".\n",
+                                "JSONValue::NumberGet -- Item at key \"%s\" not specified as a number.\n");
         }
         if (out)
         {
@@ -729,14 +737,8 @@ namespace Ambrel
         }
         if (required)
         {
-            if (callerName && fileName)
-            {
-                Report(true, "%s -- %s not specified as a boolean for \"%s\".\n", callerName, key ? key : "", fileName);
-            }
-            else
-            {
-                Report(true, "JSONValue::BooleanGet -- Item at key \"%s\" not specified as a boolean.\n", key ? key : "");
-            }
+            ScalarMissingReport(callerName, fileName, key, "%s -- %s not specified as a boolean for \"%s\".\n",
+                                "JSONValue::BooleanGet -- Item at key \"%s\" not specified as a boolean.\n");
         }
         if (out)
         {
