@@ -56,6 +56,31 @@ namespace
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
 
+    // Starts from the renderer's program (textured or flat) and its
+    // uniforms; the location of the colour uniform.
+    GLint BareProgramStart(bool textured)
+    {
+        theScreen.ProgramSelect(textured, true);
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glEnableVertexAttribArray(0);
+        if (textured)
+            glEnableVertexAttribArray(1);
+        else
+            glDisableVertexAttribArray(1);
+        return glGetUniformLocation((GLuint)program, "colorModulative");
+    }
+
+    // Uploads the premultiplied colour when it changes, as the renderer does.
+    void BareColorSet(GLint colorLocation, const ColorRGBA8& c, ColorRGBA8& current)
+    {
+        if (c == current)
+            return;
+        current = c;
+        float a = c.alpha / 255.0f;
+        glUniform4f(colorLocation, c.red / 255.0f * a, c.green / 255.0f * a, c.blue / 255.0f * a, a);
+    }
+
     void BM_RendererTexturedQuads(benchmark::State& state)
     {
         for (auto _ : state)
@@ -73,25 +98,13 @@ namespace
     // hand where it changes.
     void BM_BareGLTexturedQuads(benchmark::State& state)
     {
-        // Start from the renderer's textured program and its uniforms.
-        theScreen.ProgramSelect(true, true);
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        GLint colorLocation = glGetUniformLocation((GLuint)program, "colorModulative");
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
+        GLint colorLocation = BareProgramStart(true);
         for (auto _ : state)
         {
             ColorRGBA8 current(0, 0, 0, 0);
             for (int i = 0; i < QUAD_COUNT; i++)
             {
-                const ColorRGBA8& c = colors[i];
-                if (!(c == current))
-                {
-                    current = c;
-                    float a = c.alpha / 255.0f;
-                    glUniform4f(colorLocation, c.red / 255.0f * a, c.green / 255.0f * a, c.blue / 255.0f * a, a);
-                }
+                BareColorSet(colorLocation, colors[i], current);
                 glBindTexture(GL_TEXTURE_2D, texture);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -126,24 +139,13 @@ namespace
 
     void BM_BareGLRectangles(benchmark::State& state)
     {
-        theScreen.ProgramSelect(false, true);
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        GLint colorLocation = glGetUniformLocation((GLuint)program, "colorModulative");
-        glEnableVertexAttribArray(0);
-        glDisableVertexAttribArray(1);
+        GLint colorLocation = BareProgramStart(false);
         for (auto _ : state)
         {
             ColorRGBA8 current(0, 0, 0, 0);
             for (int i = 0; i < QUAD_COUNT; i++)
             {
-                const ColorRGBA8& c = colors[i];
-                if (!(c == current))
-                {
-                    current = c;
-                    float a = c.alpha / 255.0f;
-                    glUniform4f(colorLocation, c.red / 255.0f * a, c.green / 255.0f * a, c.blue / 255.0f * a, a);
-                }
+                BareColorSet(colorLocation, colors[i], current);
                 const ScreenOpenGL::TexturedVertex& v = vertices[(size_t)i * 4];
                 const float corners[12] = { v.x, v.y, 0.0f, v.x, v.y + 4.0f, 0.0f, v.x + 4.0f, v.y, 0.0f, v.x + 4.0f, v.y + 4.0f, 0.0f };
                 glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, corners);
