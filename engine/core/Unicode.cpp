@@ -364,6 +364,30 @@ namespace Ambrel
             const char* truncation;
         };
 
+        // Writes one decoded character that needs the given room (0: it
+        // could not be decoded or cannot be encoded): the count written, or
+        // -1 after ending the output and warning.
+        template<class DestChar>
+        int CharacterEncode(DestChar* out, unsigned int number, int needed, int room, int (*encode)(DestChar*, unsigned int, int),
+                            const ConversionTexts& texts)
+        {
+            const char* failure = nullptr;
+            int written = -1;
+            if (needed == 0)
+                failure = texts.problem;
+            else if (room < needed)
+                failure = texts.truncation;
+            else if ((written = encode(out, number, room)) < 0)
+                failure = texts.problem;
+            if (failure)
+            {
+                *out = 0;
+                WarningPrintf("%s", failure);
+                return -1;
+            }
+            return written;
+        }
+
         // The loop shared by the conversions of zero-terminated strings
         // between UTF-8 and UTF-16. Sizes, and the counts that decode and
         // encode return, are in bytes.
@@ -385,27 +409,16 @@ namespace Ambrel
             DestChar* out = dest;
             for (;;)
             {
-                unsigned int number;
+                unsigned int number = 0;
                 int read = decode(&number, src);
                 if (read >= 0 && number == 0)
                 {
                     *out = 0;
                     return true;
                 }
-                const char* failure = nullptr;
-                int written = -1;
-                if (read < 0)
-                    failure = texts.problem;
-                else if (room < unit)
-                    failure = texts.truncation;
-                else if ((written = encode(out, number, room)) < 0)
-                    failure = texts.problem;
-                if (failure)
-                {
-                    *out = 0;
-                    WarningPrintf("%s", failure);
+                int written = CharacterEncode(out, number, read >= 0 ? unit : 0, room, encode, texts);
+                if (written < 0)
                     return false;
-                }
                 src += read / (int)sizeof(SrcChar);
                 out += written / unit;
                 room -= written;
@@ -434,23 +447,11 @@ namespace Ambrel
             char* out = dest;
             while (available > 0)
             {
-                unsigned int number;
+                unsigned int number = 0;
                 int read = decode(&number, in, available);
-                int length = read < 0 ? 0 : lengthGet(number);
-                const char* failure = nullptr;
-                int written = -1;
-                if (length == 0)
-                    failure = texts.problem;
-                else if (room < length)
-                    failure = texts.truncation;
-                else if ((written = encode(out, number, room)) < 0)
-                    failure = texts.problem;
-                if (failure)
-                {
-                    *out = 0;
-                    WarningPrintf("%s", failure);
+                int written = CharacterEncode(out, number, read < 0 ? 0 : lengthGet(number), room, encode, texts);
+                if (written < 0)
                     return false;
-                }
                 in += read;
                 available -= read;
                 out += written;
