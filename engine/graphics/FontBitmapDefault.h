@@ -61,6 +61,13 @@ namespace Ambrel
         float TabWidthGet() const { return tabWidth; }
 
     private:
+        // Walks the characters of text (byteCount < 0: up to the terminator)
+        // and hands every glyph and blank to the visitor with the pen position
+        // (x along the line, y on the baseline). False when the text is
+        // malformed: the walk ends there.
+        template <class Visitor>
+        bool TextWalk(const char* text, int byteCount, Visitor& visitor);
+        Box2F BoundsMeasure(const char* text, int byteCount, bool includeBlanks);
         // The draw every public draw ends in (byteCount < 0: up to the end;
         // clipRect null: no clipping).
         void DrawClipped(const char* text, int byteCount, const Point2F& position, const Box2F* clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending);
