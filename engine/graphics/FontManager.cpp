@@ -198,6 +198,12 @@ namespace Ambrel
         {
             document = JSONParser::GraphicsPathLoad(path, theFileManager, HEAP_DEFAULT, HEAP_TEMP);
         }
+        if (document && !document->ObjectCheck())
+        {
+            // Not a font description at all (an array, a lone value).
+            delete document;
+            document = nullptr;
+        }
         if (!document)
         {
             WarningPrintf("FontManager::Load -- unable to load font file: \"%s\"\n", name);
