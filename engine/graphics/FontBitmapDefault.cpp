@@ -72,27 +72,30 @@ namespace Ambrel
 
             void Glyph(float x, float y, const FontGlyph* glyph)
             {
-                AMBREL_ASSERT(glyph->image);
-                if (!glyph->image)
+                const FontGlyph& characterData = *glyph;
+                AMBREL_ASSERT(characterData.image);
+                if (!characterData.image)
                 {
                     return;
                 }
-                float top = y - glyph->baselineOffset;
+                float top = y - characterData.baselineOffset;
                 if (!clipRect)
                 {
-                    font->GlyphDraw(glyph->image, glyph->rect, Point2F(x, top), *color, depth, additiveBlending);
+                    font->GlyphDraw(characterData.image, characterData.rect, Point2F(x, top), *color, depth, additiveBlending);
                     return;
                 }
+                // Only the part inside the clip rectangle, the source cut by
+                // the same amounts.
                 float x0 = std::fmax(x, clipRect->x);
                 float y0 = std::fmax(top, clipRect->y);
-                float x1 = std::fmin(x + glyph->rect.width, clipRect->x + clipRect->width);
-                float y1 = std::fmin(top + glyph->rect.height, clipRect->y + clipRect->height);
+                float x1 = std::fmin(x + characterData.rect.width, clipRect->x + clipRect->width);
+                float y1 = std::fmin(top + characterData.rect.height, clipRect->y + clipRect->height);
                 if ((x1 <= x0) || (y1 <= y0))
                 {
                     return;
                 }
-                Box2F source(glyph->rect.x + (x0 - x), glyph->rect.y + (y0 - top), x1 - x0, y1 - y0);
-                font->GlyphDraw(glyph->image, source, Point2F(x0, y0), *color, depth, additiveBlending);
+                Box2F source(characterData.rect.x + (x0 - x), characterData.rect.y + (y0 - top), x1 - x0, y1 - y0);
+                font->GlyphDraw(characterData.image, source, Point2F(x0, y0), *color, depth, additiveBlending);
             }
 
             void Blank(float, float, float)
@@ -194,14 +197,15 @@ namespace Ambrel
 
     bool FontBitmapDefault::ReplacementsSet(const char* destinationCharacters, const char* sourceCharacters)
     {
-        AMBREL_ASSERT(destinationCharacters && "dest");
-        AMBREL_ASSERT(sourceCharacters && "source");
-        if (!destinationCharacters || !sourceCharacters)
+        const char* dest = destinationCharacters;
+        const char* source = sourceCharacters;
+        AMBREL_ASSERT(dest);
+        AMBREL_ASSERT(source);
+        if (!dest || !source)
         {
             return false;
         }
-        const char* destination = destinationCharacters;
-        const char* source = sourceCharacters;
+        const char* destination = dest;
         while (*destination && *source)
         {
             unsigned int to = 0;
@@ -276,8 +280,9 @@ namespace Ambrel
 
     Box2F FontBitmapDefault::BoundsMeasure(const char* text, int byteCount, bool includeBlanks)
     {
-        AMBREL_ASSERT(text && "string");
-        if (!text)
+        const char* string = text;
+        AMBREL_ASSERT(string);
+        if (!string)
         {
             return Box2F();
         }
@@ -313,8 +318,9 @@ namespace Ambrel
 
     void FontBitmapDefault::DrawClipped(const char* text, int byteCount, const Point2F& position, const Box2F* clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)
     {
-        AMBREL_ASSERT(text && "string");
-        if (!text)
+        const char* string = text;
+        AMBREL_ASSERT(string);
+        if (!string)
         {
             return;
         }

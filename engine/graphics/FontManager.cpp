@@ -308,16 +308,17 @@ namespace Ambrel
 
     void FontManager::Unload(Font* font)
     {
-        AMBREL_ASSERT(font && "font");
+        AMBREL_ASSERT(font);
         if (!font)
         {
             return;
         }
+        // A font that is not loaded here (or already gone) is left alone.
         FileKey key;
-        if (!cache.FindByData(font, &key))
+        bool loaded = cache.FindByData(font, &key);
+        AMBREL_ASSERT(loaded);
+        if (!loaded)
         {
-            // Not one of ours (or already gone): leave it alone.
-            AMBREL_ASSERT(!"font is not loaded");
             return;
         }
         Font* released = (Font*)cache.ReferenceRemoveByData(font);
