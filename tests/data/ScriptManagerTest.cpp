@@ -268,15 +268,15 @@ TEST_F(ScriptManagerFixture, MemoryCeilingTurnsRunawayAllocationIntoErrors)
         "local t = {} while true do t[#t + 1] = {} end",
         "local s = 'x' while true do s = s .. s end",
         "local t = {} local i = 0 while true do i = i + 1 t['key' .. i] = i end",
-        "local function f(...) return f(1, 2, 3, ...) end f()",
+        "local big = string.rep('x', 2 ^ 30)",
+        "local function f(chain) return f({chain}) end f({})",
     };
     for (const char* script : runaways)
     {
         OutputCapture capture;
         EXPECT_FALSE(scripts.Execute(script)) << script;
         EXPECT_EQ(1, capture.WarningCountGet()) << script;
-        EXPECT_TRUE(capture.WarningContains("not enough memory") || capture.WarningContains("stack overflow")) << script << "\n"
-                                                                                                               << capture.WarningsGet();
+        EXPECT_TRUE(capture.WarningContains("not enough memory")) << script << "\n" << capture.WarningsGet();
         scripts.GarbageCollect(true);
         EXPECT_TRUE(scripts.Execute("Keep[#Keep + 1] = 'still running'")) << script;
     }
@@ -301,7 +301,7 @@ TEST_F(ScriptManagerFixture, MemoryCeilingTurnsRunawayAllocationIntoErrors)
 
     scripts.MemoryLimitSet(0);
     EXPECT_TRUE(scripts.MethodRegister("Twice", +[](double value) { return 2 * value; }));
-    EXPECT_TRUE(LuaTrue("Twice(21) == 42 and #Keep == 4"));
+    EXPECT_TRUE(LuaTrue("Twice(21) == 42 and #Keep == 5"));
 }
 
 TEST_F(ScriptManagerFixture, ExpressionNilCheck)
