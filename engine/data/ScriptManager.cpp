@@ -808,29 +808,17 @@ namespace Ambrel
     }
 
     // Lua's allocation function. Lua expects a failed resize to leave its
-    // block as it was, so a live block is resized by allocating, copying and
-    // freeing here: a failure (a heap out of memory, or the limit) returns
-    // null and touches nothing. Shrinking never fails: the old block serves.
+    // block as it was: the pool never frees a block it could not replace.
     void* ScriptManager::Allocate(void* userData, void* pointer, size_t oldSize, size_t newSize)
     {
         ScriptManager* scriptManager = static_cast<ScriptManager*>(userData);
         if (!pointer)
             oldSize = 0;
         if (newSize > oldSize && scriptManager->memoryLimit && scriptManager->memoryInUse - oldSize + newSize > scriptManager->memoryLimit)
-            return newSize <= oldSize ? pointer : nullptr;
-        if (newSize == 0 || !pointer)
-        {
-            void* block = MemoryReallocateLogged(pointer, newSize, scriptManager->heapId, 4, __FILE__, __LINE__);
-            if (block || newSize == 0)
-                scriptManager->memoryInUse = scriptManager->memoryInUse - oldSize + newSize;
-            return block;
-        }
-        void* block = MemoryAllocateLogged(newSize, scriptManager->heapId, 4, __FILE__, __LINE__);
-        if (!block)
-            return newSize <= oldSize ? pointer : nullptr;
-        std::memcpy(block, pointer, oldSize < newSize ? oldSize : newSize);
-        MemoryFree(pointer);
-        scriptManager->memoryInUse = scriptManager->memoryInUse - oldSize + newSize;
+            return nullptr;
+        void* block = scriptManager->memoryPool.Reallocate(pointer, oldSize, newSize);
+        if (block || newSize == 0)
+            scriptManager->memoryInUse = scriptManager->memoryInUse - oldSize + newSize;
         return block;
     }
 
@@ -842,6 +830,7 @@ namespace Ambrel
         heapId = heapIdNew;
         fileManager = fileManagerNew;
         memoryInUse = 0;
+        memoryPool.Init(heapId);
 
         luaState = lua_newstate(Allocate, this);
         if (!luaState)
@@ -877,6 +866,7 @@ namespace Ambrel
             lua_close(luaState);
             luaState = nullptr;
         }
+        memoryPool.Deinit();
         memoryInUse = 0;
         memoryLimit = 0;
     }

@@ -3,9 +3,12 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "data/ScriptMemoryPool.h"
+
 // The Lua 5.1 interpreter of the engine. One manager, theScripts, owns the
 // Lua state: Lua's memory comes from a heap of the memory manager (logged, so
-// the leak report covers scripts), script files are read through a
+// the leak report covers scripts; small blocks are pooled, see
+// ScriptMemoryPool.h), script files are read through a
 // FileManager, and only the base (with coroutine), table, string, math and
 // debug libraries are open.
 //
@@ -225,6 +228,7 @@ namespace Ambrel
         FileManager* fileManager;
         size_t memoryInUse;
         size_t memoryLimit;
+        ScriptMemoryPool memoryPool;
     };
 
     extern ScriptManager theScripts;

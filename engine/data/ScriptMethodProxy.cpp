@@ -58,14 +58,18 @@ namespace Ambrel
         // can call a proxy table's "__call" with any value).
         inline ScriptFunction AddressGet(lua_State* luaState)
         {
-            void* userdata = lua_touserdata(luaState, 1);
-            if (!userdata || lua_type(luaState, 1) != LUA_TUSERDATA || lua_objlen(luaState, 1) != sizeof(ScriptFunction))
-                return nullptr;
             if (!lua_getmetatable(luaState, 1))
                 return nullptr;
             int own = lua_rawequal(luaState, -1, lua_upvalueindex(1));
-            lua_pop(luaState, 1);
-            return own ? *static_cast<ScriptFunction*>(userdata) : nullptr;
+            lua_pop(luaState, 1);  // a missing argument must still read as nil
+            if (!own)
+                return nullptr;
+            // A table can carry the metatable too; and the size rules out a
+            // userdata that was given it through the debug library.
+            void* userdata = lua_touserdata(luaState, 1);
+            if (!userdata || lua_objlen(luaState, 1) != sizeof(ScriptFunction))
+                return nullptr;
+            return *static_cast<ScriptFunction*>(userdata);
         }
 
         template <typename R, typename... A, size_t... I>

@@ -61,12 +61,12 @@ TEST(ScriptManagerMemoryTest, LuaMemoryComesFromTheLoggedEngineHeap)
     int before = theMemory.LoggedAllocationCountGet();
     ScriptManager scripts;
     ASSERT_TRUE(scripts.Init(HEAP_DEFAULT, nullptr));
-    EXPECT_GT(theMemory.LoggedAllocationCountGet(), before + 100);
+    EXPECT_GT(theMemory.LoggedAllocationCountGet(), before);
     EXPECT_GT(scripts.MemoryUsedGet(), 0);
     EXPECT_EQ((size_t)scripts.MemoryUsedGet(), scripts.MemoryInUseGet() / 1024);
 
     // Lua memory left behind is a leak like any other.
-    EXPECT_GT(LeakCheckRun(), 100);
+    EXPECT_GT(LeakCheckRun(), 0);
     scripts.Deinit();
     theMemory.LogClear();
     EXPECT_EQ(0, scripts.MemoryInUseGet());
