@@ -400,6 +400,33 @@ namespace Ambrel
             return lua_pcall(luaState, 1, 0, 0);
         }
 
+        // Lua 5.1's pattern matcher recurses once per quantifier or capture
+        // of the pattern, on the C stack and without a limit: a pattern of a
+        // million "a?" would overflow the stack and end the program. The
+        // pattern functions of the string library refuse patterns with more
+        // of these than any real pattern has.
+        const int PATTERN_ITEM_MAX = 2000;
+
+        int PatternGuarded(lua_State* luaState)
+        {
+            size_t length = 0;
+            const char* pattern = lua_type(luaState, 2) == LUA_TSTRING ? lua_tolstring(luaState, 2, &length) : nullptr;
+            int items = 0;
+            for (size_t i = 0; pattern && i < length; i++)
+            {
+                if (pattern[i] == '%')
+                    i++;
+                else if (std::strchr("?*+-()", pattern[i]) && pattern[i])
+                    items++;
+            }
+            if (items > PATTERN_ITEM_MAX)
+                return luaL_error(luaState, "pattern too complex");
+            lua_pushvalue(luaState, lua_upvalueindex(1));
+            lua_insert(luaState, 1);
+            lua_call(luaState, lua_gettop(luaState) - 1, LUA_MULTRET);
+            return lua_gettop(luaState);
+        }
+
         void LibraryOpen(lua_State* luaState, lua_CFunction open, const char* name)
         {
             lua_pushcfunction(luaState, open);
@@ -416,6 +443,16 @@ namespace Ambrel
             LibraryOpen(luaState, luaopen_string, LUA_STRLIBNAME);
             LibraryOpen(luaState, luaopen_math, LUA_MATHLIBNAME);
             LibraryOpen(luaState, luaopen_debug, LUA_DBLIBNAME);
+
+            lua_getfield(luaState, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
+            const char* const patternFunctions[] = {"find", "match", "gmatch", "gsub"};
+            for (const char* name : patternFunctions)
+            {
+                lua_getfield(luaState, -1, name);
+                lua_pushcclosure(luaState, PatternGuarded, 1);
+                lua_setfield(luaState, -2, name);
+            }
+            lua_pop(luaState, 1);
 
             void* scriptManager = lua_touserdata(luaState, 1);
             const struct

@@ -84,6 +84,11 @@ TEST_F(ScriptManagerFixture, OnlyTheListedLibrariesAndThePreludeAreThere)
         "type(TableStackPeek) == 'function'",
         "tempTableNumberMax == nil and globalTableStackSuffix == nil",
         "type(Random) == 'userdata' and getmetatable(Random) == __methodproxynn",
+        // The pattern functions work as ever.
+        "('a,b,c'):gsub(',', ';') == 'a;b;c' and string.find('key=value', '(%w+)=(%w+)') == 1",
+        "select(3, string.find('key=value', '(%w+)=(%w+)')) == 'key' and ('x12'):match('%d+') == '12'",
+        "(function() local n = 0 for w in ('a b c'):gmatch('%a') do n = n + 1 end return n end)() == 3",
+        "string.find('a+b', '+', 1, true) == 2 and select(2, ('aaa'):gsub('a', 'b', 2)) == 2",
     };
     for (const char* expression : expressions)
     {
@@ -122,6 +127,9 @@ TEST_F(ScriptManagerFixture, BadScriptsWarnAndTheProgramGoesOn)
         {"endless metamethod recursion", "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) local x = t.a",
          "stack overflow", true},
         {"endless pcall recursion", "local function f() pcall(f) end f() error('after')", "after\n", true},
+        {"runaway pattern", "string.find(string.rep('a', 10), string.rep('a?', 1000000))",
+         "[string \"string.find(string.rep('a', 10), string.rep...\"]:1: pattern too complex\n", false},
+        {"runaway pattern as a method", "local s = ('x'):rep(10) s:gsub(('(.)'):rep(5000), '')", "pattern too complex\n", true},
         {"errors in a loop", "for i = 1, 20000 do pcall(error, 'again') end error('last', 0)", "last\n", false},
         {"proxy called with a number as self", "__methodproxyvsn.__call(5, 'x')",
          "[string \"__methodproxyvsn.__call(5, 'x')\"]:1: method proxy called without its published function\n", false},

@@ -101,11 +101,9 @@ TEST(ScriptMemoryPoolTest, BlocksNeverOverlapAcrossChunks)
     for (size_t i = 0; i < blocks.size(); i++)
         ASSERT_TRUE(Holds(blocks[i], sizes[i], (unsigned char)(i % 2 ? i : i + 1))) << i;
 
+    // Lua frees every block before the pool goes; the chunks go with Deinit.
     for (size_t i = 0; i < blocks.size(); i++)
-    {
-        if (sizes[i] > 512)
-            pool.Reallocate(blocks[i], sizes[i], 0);
-    }
+        pool.Reallocate(blocks[i], sizes[i], 0);
     pool.Deinit();
     EXPECT_EQ(before, theMemory.LoggedAllocationCountGet());
 }
