@@ -15,6 +15,15 @@
 
 namespace Ambrel
 {
+    namespace
+    {
+        // The string under key, or null (also when value is no object).
+        const char* StringMemberGet(const JSONValue* value, const char* key)
+        {
+            return value->ObjectCheck() ? value->ObjectGet(key)->StringGet() : nullptr;
+        }
+    }
+
     AnimatedBackground::AnimatedBackground() : spriteResourceFile(nullptr), time(0), duration(0), items()
     {
     }
@@ -45,8 +54,8 @@ namespace Ambrel
         // A negative length would make the clock run backwards through the
         // modulo; it counts as "never wraps".
         duration = durationRead > 0 ? durationRead : 0;
-        const char* resourceFile = document->ObjectGet("SpriteResourceFile")->StringGet();
-        const JSONValue* itemList = document->ObjectGet("Items");
+        const char* resourceFile = StringMemberGet(document, "SpriteResourceFile");
+        const JSONValue* itemList = document->ObjectCheck() ? document->ObjectGet("Items") : &dummyValue;
         if (!resourceFile)
         {
             WarningPrintf("AnimatedBackground -- Missing %s in file: %s\n", "SpriteResourceFile", shownName);
@@ -64,7 +73,7 @@ namespace Ambrel
             for (int i = 0; i < itemList->SizeGet(); i++)
             {
                 const JSONValue* item = itemList->ArrayGet(i);
-                const char* type = item->ObjectGet("Type")->StringGet();
+                const char* type = StringMemberGet(item, "Type");
                 if (type && strcmp(type, "SpriteAnimationSeries") == 0)
                 {
                     AnimatedBackgroundSeries* series = AMBREL_NEW(HEAP_DEFAULT) AnimatedBackgroundSeries(this);

@@ -159,9 +159,9 @@ namespace Ambrel
         EmitterInit(heapId);
         effect = effectNew;
         modifiers.Init(allocatorTable[(heapId >= 0 && heapId < HEAP_COUNT) ? heapId : HEAP_DEFAULT]);
-        if (!json)
+        if (!json || !json->ObjectCheck())
         {
-            json = &dummyValue;
+            json = &dummyValue;  // read as an object without keys
         }
 
         // The pool comes first; without a usable size the emitter stays empty.
@@ -377,7 +377,7 @@ namespace Ambrel
         for (int i = 0; i < count; i++)
         {
             const JSONValue* entry = list->ArrayGet(i);
-            const char* type = entry->ObjectGet("Type")->StringGet();
+            const char* type = entry->ObjectCheck() ? entry->ObjectGet("Type")->StringGet() : nullptr;
             if (!type)
             {
                 if (fileName)

@@ -96,7 +96,7 @@ namespace Ambrel
 
     Progression* ParticleManager2D::ProgressionRead(const JSONValue* modifier)
     {
-        const char* name = modifier ? modifier->ObjectGet("Progression")->StringGet() : nullptr;
+        const char* name = (modifier && modifier->ObjectCheck()) ? modifier->ObjectGet("Progression")->StringGet() : nullptr;
         return name ? theProgressionManager.Get(name) : ProgressionManager::LinearGet();
     }
 }
