@@ -24,6 +24,11 @@ namespace ArtMaker
         animations.push_back(Animation{animation, cells, frameDuration, playType, origin});
     }
 
+    void SpriteSheet::ImageAnimationAdd(const std::string& animation, const std::string& image)
+    {
+        imageAnimations.emplace_back(animation, image);
+    }
+
     Canvas SpriteSheet::SheetBuild() const
     {
         int count = (int)frames.size();
@@ -38,6 +43,11 @@ namespace ArtMaker
     std::string SpriteSheet::JsonBuild() const
     {
         std::string out = "{\n";
+        for (size_t i = 0; i < imageAnimations.size(); i++)
+        {
+            out += "    \"" + imageAnimations[i].first + "\": \"" + imageAnimations[i].second + "\"";
+            out += (i + 1 < imageAnimations.size() || !animations.empty()) ? ",\n" : "\n";
+        }
         char buffer[256];
         for (size_t a = 0; a < animations.size(); a++)
         {
