@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Assert.h"
+#include "graphics/SpriteAnimation.h"
 
 namespace Ambrel
 {
@@ -72,6 +73,20 @@ namespace Ambrel
     void Particle2D::Kill()
     {
         alive = false;
+    }
+
+    void Particle2D::Draw()
+    {
+        if (rotation != 0.0f || scale.x != 1.0f || scale.y != 1.0f || sourceRectUsed)
+        {
+            Sprite::Draw();
+            return;
+        }
+        if (!VisibleCheck() || !animation)
+        {
+            return;
+        }
+        animation->Draw(position, (int)framePosition, nullptr, color, DepthGet(), additiveBlending);
     }
 
     float Particle2D::LifeFractionGet() const

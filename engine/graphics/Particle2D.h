@@ -28,6 +28,10 @@ namespace Ambrel
         void Deinit() override;
         // Plays the animation, ages, moves and turns the particle; it may die.
         void Update(int milliseconds) override;
+        // As a sprite's; an unturned, unscaled particle (most of them) is
+        // drawn at its place directly, which gives the same pixels without
+        // a transform of its own.
+        void Draw() override;
         // Alive, age 0, animation from its start.
         virtual void Start();
         virtual void Kill();
