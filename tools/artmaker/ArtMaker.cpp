@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     MusicMake(art);
     ItemsMake(art);
     BackgroundsMake(art);
+    GuiMake(art);
     AnimatedBackgroundMake(art);
     ParticleEffectsMake(art);
 

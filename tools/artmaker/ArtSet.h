@@ -48,6 +48,7 @@ namespace ArtMaker
     void MusicMake(ArtSet& art);
     void ItemsMake(ArtSet& art);
     void BackgroundsMake(ArtSet& art);
+    void GuiMake(ArtSet& art);
     void AnimatedBackgroundMake(ArtSet& art);
     void ParticleEffectsMake(ArtSet& art);
 
