@@ -55,6 +55,19 @@ namespace Ambrel
             return value > 1.0f ? 1.0f : value;
         }
 
+        // A Warning in the form that names the file, or the one without.
+        void FileWarningPrint(const char* withFile, const char* withoutFile, const char* fileName)
+        {
+            if (fileName)
+            {
+                WarningPrintf(withFile, fileName);
+            }
+            else
+            {
+                WarningPrintf("%s", withoutFile);
+            }
+        }
+
         bool KeyPresentCheck(const JSONValue* json, const char* key)
         {
             return json->ObjectGet(key) != &dummyValue;
@@ -237,27 +250,15 @@ namespace Ambrel
         *resourceFile = json->ObjectGet("SpriteResourceFilename")->StringGet();
         if (!*resourceFile)
         {
-            if (fileName)
-            {
-                WarningPrintf("ParticleEffectEmitter2D::Init -- Missing SpriteResourceFilename in %s.\n", fileName);
-            }
-            else
-            {
-                WarningPrintf("ParticleEffectEmitter2D::Init -- Missing SpriteResourceFilename.\n");
-            }
+            FileWarningPrint("ParticleEffectEmitter2D::Init -- Missing SpriteResourceFilename in %s.\n",
+                             "ParticleEffectEmitter2D::Init -- Missing SpriteResourceFilename.\n", fileName);
             return false;
         }
         *animationName = json->ObjectGet("Animation")->StringGet();
         if (!*animationName)
         {
-            if (fileName)
-            {
-                WarningPrintf("ParticleEffectEmitter2D::Init -- Missing Animation in %s.\n", fileName);
-            }
-            else
-            {
-                WarningPrintf("ParticleEffectEmitter2D::Init -- Missing Animation.\n");
-            }
+            FileWarningPrint("ParticleEffectEmitter2D::Init -- Missing Animation in %s.\n", "ParticleEffectEmitter2D::Init -- Missing Animation.\n",
+                             fileName);
             return false;
         }
 
@@ -330,14 +331,8 @@ namespace Ambrel
 
         if (!lifeBoundsUsed && lifeDurationMin == -1 && lifeDurationMax == -1)
         {
-            if (fileName)
-            {
-                WarningPrintf("ParticleEffectEmitter2D::Init -- No parameters specified to limit the life of the particles.  filename: %s\n", fileName);
-            }
-            else
-            {
-                WarningPrintf("ParticleEffectEmitter2D::Init -- No parameters specified to limit the life of the particles.\n");
-            }
+            FileWarningPrint("ParticleEffectEmitter2D::Init -- No parameters specified to limit the life of the particles.  filename: %s\n",
+                             "ParticleEffectEmitter2D::Init -- No parameters specified to limit the life of the particles.\n", fileName);
         }
         if (preSimulateDuration > 0 && preSimulateStepSize > 0 && preSimulateDuration / preSimulateStepSize > PRE_SIMULATE_STEP_COUNT_MAX)
         {
