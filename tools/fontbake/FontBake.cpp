@@ -13,9 +13,11 @@
 // baked font the way the engine spaces it, for a look without the game.
 // Run without arguments for the options.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,13 @@ namespace
                 options->render.monochrome = option == "--mono";
                 continue;
             }
+            static const char* const valued[] = {"--size", "--face", "--set", "--chars", "--chars-file", "--range", "--scale", "--outline", "--shadow",
+                                                 "--shadow-offset", "--spacing", "--blank", "--tab", "--line-spacing", "--max-sheet"};
+            if (std::find(std::begin(valued), std::end(valued), option) == std::end(valued))
+            {
+                std::fprintf(stderr, "fontbake: unknown option %s\n", option.c_str());
+                return false;
+            }
             if (i + 1 >= argc)
             {
                 std::fprintf(stderr, "fontbake: %s needs a value\n", option.c_str());
@@ -194,11 +203,6 @@ namespace
                 ok = IntParse(value, 0, 4096, &options->lineSpacing);
             else if (option == "--max-sheet")
                 ok = IntParse(value, 16, 16384, &options->sheets.maxSheetSize);
-            else
-            {
-                std::fprintf(stderr, "fontbake: unknown option %s\n", option.c_str());
-                return false;
-            }
             if (!ok)
             {
                 std::fprintf(stderr, "fontbake: bad value for %s: %s\n", option.c_str(), value);
