@@ -445,18 +445,24 @@ TEST(FontBakeTest, BadInputIsRefusedWithAMessageAndWritesNothing)
 
 // The preview sets text with the engine's spacing: a glyph advances by its
 // opaque width plus the character spacing, a space by the blank width plus
-// the character spacing.
+// the character spacing. A negative spacing (outlines overlapping) holds.
 TEST(FontBakeTest, PreviewSpacesTextLikeTheEngine)
 {
     FileTestFolder folder;
-    ASSERT_EQ(FontBake(folder, {"render", dejavu, folder.Get(), "Test", "--size", "10", "--spacing", "2", "--blank", "5"}).status, 0);
-    ASSERT_EQ(FontBake(folder, {"preview", folder.Get(), "Test", folder.Get("h.png"), "--text", "H H"}).status, 0);
+    const int scale = 2, spacing = -1, blank = 5;
+    RunResult result = FontBake(folder, {"render", dejavu, folder.Get(), "Test", "--size", "10", "--scale", std::to_string(scale), "--spacing",
+                                         std::to_string(spacing), "--blank", std::to_string(blank)});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    result = FontBake(folder, {"preview", folder.Get(), "Test", folder.Get("h.png"), "--text", "H H"});
+    ASSERT_EQ(result.status, 0) << result.errors;
     BakedFontRead::Font font = BakedFontRead::Read(folder.Get(), "Test");
     ASSERT_TRUE(font.valid) << font.problem;
+    EXPECT_EQ(font.characterSpacing, spacing * scale);
+    EXPECT_EQ(font.blankSpaceWidth, blank * scale);
     int h = font.InkGet(*font.CellFind('H')).width;
     std::string png = folder.Read("h.png");
     ASSERT_GT(png.size(), 24u);
     int width = (uint8_t)png[16] << 24 | (uint8_t)png[17] << 16 | (uint8_t)png[18] << 8 | (uint8_t)png[19];
     const int margins = 2 * 8;
-    EXPECT_EQ(width, h + 2 + 5 + 2 + h + margins);
+    EXPECT_EQ(width, h + (spacing + blank + spacing) * scale + h + margins);
 }

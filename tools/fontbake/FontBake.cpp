@@ -118,7 +118,8 @@ namespace
         bool setGiven = false;
         GlyphStyle style;
         int scale = 1;
-        int spacing = -1;
+        bool spacingGiven = false;  // may be negative: outlines then overlap
+        int spacing = 0;
         int blank = -1;
         int tab = -1;
         int lineSpacing = -1;
@@ -194,7 +195,10 @@ namespace
                      IntParse(comma + 1, -16, 16, &options->style.shadowY);
             }
             else if (option == "--spacing")
+            {
                 ok = IntParse(value, -64, 256, &options->spacing);
+                options->spacingGiven = true;
+            }
             else if (option == "--blank")
                 ok = IntParse(value, 0, 1024, &options->blank);
             else if (option == "--tab")
@@ -311,7 +315,7 @@ namespace
             }
         }
 
-        font.SpacingSet(options.spacing >= 0 ? options.spacing : font.characterSpacing, options.blank, options.tab);
+        font.SpacingSet(options.spacingGiven ? options.spacing : font.characterSpacing, options.blank, options.tab);
         options.style.Apply(font);
         if (options.lineSpacing >= 0)
             font.lineSpacing = options.lineSpacing;
