@@ -402,6 +402,8 @@ TEST(FontBakeTest, BadInputIsRefusedWithAMessageAndWritesNothing)
     std::string badNumber = withPage + "char id=65 x=0 y=zero width=2 height=2 xoffset=0 yoffset=0 xadvance=4\n";
     std::string missingPage = std::string(common) + "page id=0 file=\"nowhere.png\"\nchar id=65 x=0 y=0 width=2 height=2 xadvance=4\n";
     std::string noGlyph = withPage + "char id=32 x=0 y=0 width=0 height=0 xadvance=4\n";
+    std::string farAbove = withPage + "char id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=-100000 xadvance=4\n" +
+                           "char id=66 x=0 y=0 width=2 height=2 xoffset=0 yoffset=4 xadvance=4\n";
     const Case cases[] = {
         {"missing font file", nullptr, {"render", "@/none.ttf", "@/out", "F"}, 1, "cannot open the font"},
         {"not a font", "not a font", {"render", "@/font.fnt", "@/out", "F"}, 1, "cannot open the font"},
@@ -421,6 +423,8 @@ TEST(FontBakeTest, BadInputIsRefusedWithAMessageAndWritesNothing)
         {"non-number value", badNumber.c_str(), {"import", "@/font.fnt", "@/out", "F"}, 1, "y=zero is not a whole number"},
         {"missing page image", missingPage.c_str(), {"import", "@/font.fnt", "@/out", "F"}, 1, "cannot read page 0"},
         {"only a space", noGlyph.c_str(), {"import", "@/font.fnt", "@/out", "F"}, 1, "holds no glyph"},
+        {"glyph far from the baseline", farAbove.c_str(), {"import", "@/font.fnt", "@/out", "F"}, 1, "at most 4096 are made"},
+        {"too large once scaled", nullptr, {"render", dejavu, "@/out", "F", "--size", "400", "--scale", "16"}, 1, "at most 4096 are made"},
     };
     for (const Case& c : cases)
     {

@@ -206,7 +206,7 @@ namespace
             else if (option == "--line-spacing")
                 ok = IntParse(value, 0, 4096, &options->lineSpacing);
             else if (option == "--max-sheet")
-                ok = IntParse(value, 16, 16384, &options->sheets.maxSheetSize);
+                ok = IntParse(value, 16, 8192, &options->sheets.maxSheetSize);
             if (!ok)
             {
                 std::fprintf(stderr, "fontbake: bad value for %s: %s\n", option.c_str(), value);
@@ -320,6 +320,15 @@ namespace
         if (options.lineSpacing >= 0)
             font.lineSpacing = options.lineSpacing;
         font.Trim();
+        // Refused before scaling, which would make the pictures that large.
+        int cellWidth = 0, cellHeight = 0, ascent = 0;
+        if (CellSizeGet(font, 0, &cellWidth, &cellHeight, &ascent) &&
+            (cellWidth * options.scale > CELL_SIZE_MAX || cellHeight * options.scale > CELL_SIZE_MAX))
+        {
+            std::fprintf(stderr, "fontbake: the glyphs would need cells of %d x %d pixels; at most %d are made\n", cellWidth * options.scale,
+                         cellHeight * options.scale, CELL_SIZE_MAX);
+            return 1;
+        }
         font.Scale(options.scale);
         font.Sort();
 

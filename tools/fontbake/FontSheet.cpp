@@ -40,30 +40,41 @@ namespace FontBake
         return out + "\"";
     }
 
-    bool FontSheetsBuild(const BakeFont& font, const std::string& name, const SheetOptions& options, FontSheets* out, std::string* error)
+    bool CellSizeGet(const BakeFont& font, int margin, int* width, int* height, int* ascent)
     {
-        *out = FontSheets();
-        int ascent = 0, descent = 0, width = 0;
+        int above = 0, below = 0, widest = 0;
         bool ink = false;
         for (const BakeGlyph& glyph : font.glyphs)
         {
             if (glyph.pixels.Width() == 0 || glyph.pixels.Height() == 0)
                 continue;
-            int below = glyph.pixels.Height() - glyph.top;
-            ascent = ink ? std::max(ascent, glyph.top) : glyph.top;
-            descent = ink ? std::max(descent, below) : below;
-            width = std::max(width, glyph.pixels.Width());
+            int under = glyph.pixels.Height() - glyph.top;
+            above = ink ? std::max(above, glyph.top) : glyph.top;
+            below = ink ? std::max(below, under) : under;
+            widest = std::max(widest, glyph.pixels.Width());
             ink = true;
         }
-        if (!ink)
+        *width = widest + 2 * margin;
+        *height = above + below + 2 * margin;
+        *ascent = above + margin;
+        return ink;
+    }
+
+    bool FontSheetsBuild(const BakeFont& font, const std::string& name, const SheetOptions& options, FontSheets* out, std::string* error)
+    {
+        *out = FontSheets();
+        int margin = std::max(0, options.margin);
+        if (!CellSizeGet(font, margin, &out->cellWidth, &out->cellHeight, &out->ascent))
         {
             *error = "no character has anything to draw";
             return false;
         }
-        int margin = std::max(0, options.margin);
-        out->cellWidth = width + 2 * margin;
-        out->cellHeight = ascent + descent + 2 * margin;
-        out->ascent = ascent + margin;
+        if (out->cellWidth > CELL_SIZE_MAX || out->cellHeight > CELL_SIZE_MAX)
+        {
+            *error = "the glyphs need cells of " + std::to_string(out->cellWidth) + " x " + std::to_string(out->cellHeight) + " pixels; at most " +
+                     std::to_string(CELL_SIZE_MAX) + " are made";
+            return false;
+        }
 
         // Roughly square sheets, as wide as allowed.
         int count = (int)font.glyphs.size();

@@ -34,6 +34,15 @@ namespace FontBake
         int margin = 1;
     };
 
+    // Cells larger than this are refused (a sheet would not fit in memory
+    // or in a texture).
+    constexpr int CELL_SIZE_MAX = 4096;
+
+    // The cell that holds every glyph of the font (trimmed) with the margin,
+    // and the baseline's distance from the cell's top; false when no glyph
+    // has a pixel to draw.
+    bool CellSizeGet(const BakeFont& font, int margin, int* width, int* height, int* ascent);
+
     // font: trimmed and at its final scale, sorted by code point. name:
     // the font's name under the fonts folder ("UI", "Menu/Big"), which the
     // sheet names follow. False with a message when there is nothing to draw.
