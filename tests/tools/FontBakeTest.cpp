@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "BakedFontRead.h"
+#include "DefaultCharacterSet.h"
 #include "core/Allocator.h"
 #include "core/Memory.h"
 #include "data/File.h"
@@ -131,21 +132,6 @@ namespace
         return ink.y + ink.height - cell->y;
     }
 
-    std::set<uint32_t> ExpectedDefaultSet()
-    {
-        std::set<uint32_t> set;
-        for (uint32_t c = 0x21; c <= 0x7E; c++)
-            set.insert(c);
-        for (uint32_t c = 0xA1; c <= 0xFF; c++)
-            set.insert(c);
-        for (uint32_t c = 0x410; c <= 0x44F; c++)
-            set.insert(c);
-        for (uint32_t c : {0x401u, 0x451u, 0x152u, 0x153u, 0x178u, 0x132u, 0x133u, 0x1E9Eu, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x201Eu,
-                           0x2026u, 0x20ACu})
-            set.insert(c);
-        return set;
-    }
-
     void PngWrite(const std::string& path, int width, int height, int format, const std::vector<uint8_t>& pixels)
     {
         Bitmap bitmap;
@@ -255,7 +241,7 @@ TEST(FontBakeTest, DefaultSetCoversTheSevenLanguagesAndBlanksBecomeSpaces)
     EXPECT_EQ(result.errors.find("has no glyph"), std::string::npos) << result.errors;
     BakedFontRead::Font font = BakedFontRead::Read(folder.Get(), "Test");
     ASSERT_TRUE(font.valid) << font.problem;
-    for (uint32_t c : ExpectedDefaultSet())
+    for (uint32_t c : DefaultCharacterSet::GlyphsGet())
     {
         const Cell* cell = font.CellFind(c);
         ASSERT_NE(cell, nullptr) << "U+" << std::hex << c;
@@ -265,7 +251,7 @@ TEST(FontBakeTest, DefaultSetCoversTheSevenLanguagesAndBlanksBecomeSpaces)
     EXPECT_EQ(font.CellFind(' '), nullptr);
     // No-break spaces (French puts narrow ones before : ; ! ?) draw as spaces.
     ASSERT_EQ(font.mapSource.size(), font.mapDestination.size());
-    for (uint32_t blank : {0xA0u, 0x202Fu})
+    for (uint32_t blank : DefaultCharacterSet::BlanksGet())
     {
         auto at = std::find(font.mapSource.begin(), font.mapSource.end(), blank);
         ASSERT_NE(at, font.mapSource.end()) << "U+" << std::hex << blank;
