@@ -118,11 +118,6 @@ namespace FontBake
         return c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029 || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
     }
 
-    bool ControlCheck(uint32_t c)
-    {
-        return c == 9 || c == 10 || c == 13;
-    }
-
     bool Utf8Next(const std::string& text, size_t* at, uint32_t* codePoint)
     {
         if (*at >= text.size())

@@ -38,8 +38,6 @@ namespace FontBake
     // Characters with nothing to draw and no width (soft hyphen, joiners,
     // the byte-order mark, line and paragraph separators).
     bool InvisibleCheck(uint32_t codePoint);
-    // Line feed, carriage return and tab: the engine handles them itself.
-    bool ControlCheck(uint32_t codePoint);
 
     // Decodes the next UTF-8 character at text[*at]; false when malformed.
     bool Utf8Next(const std::string& text, size_t* at, uint32_t* codePoint);

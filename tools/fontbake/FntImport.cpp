@@ -302,7 +302,8 @@ namespace FontBake
                 font->spaceAdvance = c.xadvance;
                 continue;
             }
-            if (ControlCheck(codePoint) || codePoint < 0x20)
+            // Tab and line feed are the engine's own; controls draw nothing.
+            if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0))
                 continue;
             if (BlankCheck(codePoint))
             {
