@@ -8,6 +8,7 @@
 #include "data/FileManager.h"
 #include "data/JSONParser.h"
 #include "data/JSONValue.h"
+#include "data/TextManager.h"
 #include "graphics/FadeManager.h"
 #include "graphics/Screen.h"
 #include "graphics/SpriteManager.h"
@@ -52,7 +53,7 @@ namespace Ambrel
         quitRequested = false;
         theClock.DeltaSkip();
 
-        // Text: TextManager::Init() comes here.
+        theTextManager.Init();
 
         RandomSeedSet(PlatformSystemTimeLow32Get());
 
@@ -109,7 +110,7 @@ namespace Ambrel
             cursor = nullptr;
         }
         theSpriteManager.Deinit();
-        // Text: Deinit comes here.
+        theTextManager.Deinit();
     }
 
     void MainUpdate::ConstsLoad()

@@ -11,6 +11,7 @@
 #include "data/FileManagerStdio.h"
 #include "data/JSONValue.h"
 #include "graphics/BitmapManagerDefault.h"
+#include "graphics/FontManager.h"
 #include "graphics/ImageManagerOpenGL.h"
 #include "graphics/PNGScreenshotWriter.h"
 #include "graphics/Screen.h"
@@ -66,7 +67,7 @@ namespace Ambrel
         theTextureManager.Init(HEAP_DEFAULT);
         theImageManager.Init(HEAP_DEFAULT);
 
-        // Fonts: FontManager::Init(0) comes here.
+        theFontManager.Init(HEAP_DEFAULT);
         theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
 
         theMainUpdate.Init();
@@ -81,7 +82,7 @@ namespace Ambrel
         theKeyboardManager.Deinit();
         theMouseManager.Deinit();
         theScreen.Deinit();
-        // Fonts: Deinit comes here.
+        theFontManager.Deinit();
         theImageManager.Deinit();
         theTextureManager.Deinit();
         theBitmapManager.Deinit();
