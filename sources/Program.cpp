@@ -10,6 +10,7 @@
 #include "data/FileManager.h"
 #include "data/FileManagerStdio.h"
 #include "data/JSONValue.h"
+#include "data/ScriptManager.h"
 #include "graphics/BitmapManagerDefault.h"
 #include "graphics/FontManager.h"
 #include "graphics/ImageManagerOpenGL.h"
@@ -51,7 +52,7 @@ namespace Ambrel
         DebugOutputLogFileHooksInstall();
         DebugOutputInit();
 
-        // Scripts: ScriptManager::Init(0, theFileManager) comes here.
+        theScripts.Init(HEAP_DEFAULT, theFileManager);
 
         ScreenParameters screenParameters;
         screenParameters.gameSize = Point2I(1024, 768);
@@ -86,7 +87,7 @@ namespace Ambrel
         theImageManager.Deinit();
         theTextureManager.Deinit();
         theBitmapManager.Deinit();
-        // Scripts: Deinit comes here.
+        theScripts.Deinit();
         theEventManager.Deinit();
         DebugOutputDeinit();
         fileManagerStdio.Deinit();
