@@ -24,6 +24,7 @@ namespace SoundTest
     {
         std::vector<double> amplitudes;  // of each frequency asked for
         double residual = 0.0;           // RMS of what the tones leave
+        std::vector<double> rest;        // what the tones leave
     };
 
     // Fits sines of the given frequencies (each a whole number of cycles in
@@ -57,6 +58,7 @@ namespace SoundTest
         for (double value : rest)
             sum += value * value;
         fit.residual = n ? std::sqrt(sum / (double)n) : 0.0;
+        fit.rest = rest;
         return fit;
     }
 
