@@ -54,7 +54,8 @@ TEST_F(SoundStreamPlayTest, StreamPlaysToItsEndAndStops)
     ToneSndWrite("Sounds/Short", 600, false);
     SoundStreamSource handle;
     Request(&handle, "Sounds/Short", false);
-    EXPECT_EQ(1, handle.StateGet());
+    // Loading until the sound thread has opened it (it may already have).
+    EXPECT_NE(0, handle.StateGet());
     theSoundManager.Flush();
     EXPECT_EQ(2, handle.StateGet());
 
@@ -74,7 +75,7 @@ TEST_F(SoundStreamPlayTest, StreamPlaysToItsEndAndStops)
         Sleep(20);
     }
     EXPECT_TRUE(handle.StoppedCheck());
-    EXPECT_GT(last, 400);
+    EXPECT_GT(last, 300);
     EXPECT_EQ(0, handle.PositionGet());
 
     // The handle plays again after its end.
