@@ -14,6 +14,11 @@ namespace Ambrel
         PlatformThreadYield();
     }
 
+    unsigned int ThreadMillisecondsGet()
+    {
+        return PlatformThreadMillisecondsGet();
+    }
+
     int ProcessorCountGet()
     {
         return PlatformProcessorCountGet();

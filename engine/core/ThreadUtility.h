@@ -11,6 +11,10 @@ namespace Ambrel
     // Gives up the rest of the calling thread's time slice.
     void ThreadYield();
 
+    // Milliseconds of a monotonic real-time clock, wrapping at 32 bits (the
+    // main loop's clock may be virtual; this one never is).
+    unsigned int ThreadMillisecondsGet();
+
     // The number of processors the system reports (at least 1).
     int ProcessorCountGet();
 }

@@ -71,6 +71,7 @@ namespace Ambrel
         FileStdio* file = AMBREL_NEW(heapId) FileStdio();
         // A folder opens as a stream on this system but cannot be read.
         file->fileHandle = PlatformFolderCheck(fullPath) ? nullptr : fopen(fullPath, mode);
+        file->readOnly = options == FILE_OPEN_READ;
         if (!file->fileHandle)
         {
             if (options == FILE_OPEN_READ)

@@ -35,6 +35,14 @@ namespace Ambrel
 
     int64_t FileStdio::SizeGet()
     {
+        if (readOnly)
+        {
+            int64_t fileSize = PlatformStreamFileSizeGet(fileHandle);
+            if (fileSize >= 0)
+            {
+                return fileSize;
+            }
+        }
         int64_t position = PlatformStreamPositionGet(fileHandle);
         if (position < 0 || !PlatformStreamSeek(fileHandle, 0, 2))
         {

@@ -12,7 +12,7 @@ namespace Ambrel
     class FileStdio : public File
     {
     public:
-        FileStdio() : fileHandle(nullptr) {}
+        FileStdio() : fileHandle(nullptr), readOnly(false) {}
         ~FileStdio() override;
 
         int Read(void* buffer, int size) override;
@@ -27,5 +27,8 @@ namespace Ambrel
         bool StateCheck() override;
 
         FILE* fileHandle;  // null when closed
+        // Opened for reading only: nothing buffered is waiting to be written,
+        // so the size on disk is the size.
+        bool readOnly;
     };
 }

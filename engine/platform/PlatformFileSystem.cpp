@@ -332,4 +332,14 @@ namespace Ambrel
         off_t position = ftello(stream);
         return (position < 0) ? -1 : (int64_t)position;
     }
+
+    int64_t PlatformStreamFileSizeGet(FILE* stream)
+    {
+        struct stat info;
+        if (!stream || fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode))
+        {
+            return -1;
+        }
+        return (int64_t)info.st_size;
+    }
 }

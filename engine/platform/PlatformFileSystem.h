@@ -75,4 +75,7 @@ namespace Ambrel
     // anything else end. PositionGet returns -1 on failure.
     bool PlatformStreamSeek(FILE* stream, int64_t offset, int origin);
     int64_t PlatformStreamPositionGet(FILE* stream);
+    // The size of the regular file under a stream opened for reading, in one
+    // query; -1 for anything else (seek to the end to learn that).
+    int64_t PlatformStreamFileSizeGet(FILE* stream);
 }

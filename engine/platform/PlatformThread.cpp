@@ -120,6 +120,13 @@ namespace Ambrel
         sched_yield();
     }
 
+    uint32_t PlatformThreadMillisecondsGet()
+    {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
+    }
+
     int PlatformProcessorCountGet()
     {
         unsigned int count = std::thread::hardware_concurrency();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 // The operating system's threads: a started function, joining, sleeping,
 // yielding, the processor count and thread priorities. The rest of the engine
@@ -61,6 +62,11 @@ namespace Ambrel
 
     // Gives up the rest of the calling thread's time slice.
     void PlatformThreadYield();
+
+    // Milliseconds of the monotonic clock, wrapping at 32 bits. Always real
+    // time, also while the main loop runs on a virtual clock: for threads that
+    // keep pace with a device.
+    uint32_t PlatformThreadMillisecondsGet();
 
     // The number of processors the system reports (at least 1).
     int PlatformProcessorCountGet();

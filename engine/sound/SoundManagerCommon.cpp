@@ -160,17 +160,24 @@ namespace Ambrel
 
     void SoundManagerCommon::SoundDestroy(Sound* sound)
     {
-        // Stop every source still playing it, then let the buffer go.
-        SoundMessage* message = MessageAllocate();
-        if (message)
+        // The sound thread stops its sources, deletes its buffer and then the
+        // sound itself, after every request posted before that still names
+        // it. Only a sound in use is waited for, so that its sources are
+        // stopped when Unload returns.
+        bool inUse = sound->PlayCountGet() > 0;
+        SoundMessage* message = threadRunning ? MessageAllocate() : nullptr;
+        if (!message)
         {
-            message->type = SOUND_MESSAGE_SOUND_STOP;
-            message->sound = sound;
-            MessagePost(message);
-            Flush();
+            // No sound thread: nothing can use the sound any more.
+            sound->Deinit();
+            delete sound;
+            return;
         }
-        sound->Deinit();
-        delete sound;
+        message->type = SOUND_MESSAGE_SOUND_RELEASE;
+        message->sound = sound;
+        MessagePostQuiet(message);
+        if (inUse)
+            Flush();
     }
 
     void SoundManagerCommon::Unload(Sound* sound)
@@ -178,7 +185,6 @@ namespace Ambrel
         AMBREL_ASSERT(sound);
         if (!sound)
             return;
-        Flush();
         FileKey key;
         if (sounds.FindByData(sound, &key) && !sounds.ReferenceRemoveByData(sound))
         {
@@ -194,7 +200,6 @@ namespace Ambrel
         AMBREL_ASSERT(fileManager);
         if (!name || !fileManager)
             return;
-        Flush();
         Sound* sound = static_cast<Sound*>(sounds.Get(name, fileManager));
         if (!sound)
             return;
@@ -413,6 +418,8 @@ namespace Ambrel
             // Without a sound thread nothing would ever come back.
             if (!threadRunning)
                 return nullptr;
+            // Quiet requests may be waiting for a wake-up.
+            messageAvailable.NotifyOne();
             messageFreed.Wait(&messageMutex);
         }
         SoundMessage* message = messageFreeList.RemoveLast();
@@ -436,6 +443,16 @@ namespace Ambrel
 
     void SoundManagerCommon::MessagePost(SoundMessage* message)
     {
+        MessageQueue(message, true);
+    }
+
+    void SoundManagerCommon::MessagePostQuiet(SoundMessage* message)
+    {
+        MessageQueue(message, false);
+    }
+
+    void SoundManagerCommon::MessageQueue(SoundMessage* message, bool wake)
+    {
         MutexLock lock(&messageMutex);
         AMBREL_ASSERT(message);
         if (!message)
@@ -453,7 +470,10 @@ namespace Ambrel
             return;
         }
         messageQueue.Add(message);
-        messageAvailable.NotifyOne();
+        // Quiet requests wait for the next wake-up, unless a quarter of the
+        // queue is waiting.
+        if (wake || messageQueue.SizeGet() >= SOUND_MESSAGE_POOL_SIZE / 4)
+            messageAvailable.NotifyOne();
     }
 
     void SoundManagerCommon::MessageSimplePost(int type, bool wait)
@@ -470,6 +490,8 @@ namespace Ambrel
     void SoundManagerCommon::Flush()
     {
         MutexLock lock(&messageMutex);
+        if (!messageQueue.EmptyCheck() && threadRunning)
+            messageAvailable.NotifyOne();  // quiet requests may be waiting
         while (!messageQueue.EmptyCheck() && threadRunning)
         {
             messageFreed.Wait(&messageMutex);
@@ -546,6 +568,7 @@ namespace Ambrel
                 messageAvailable.Wait(&messageMutex);
             messageMutex.Unlock();
 
+            DeviceUpdate();
             StreamsUpdate();
             SourcesReclaim();
             ThreadCallbacksCall();

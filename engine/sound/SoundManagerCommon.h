@@ -50,7 +50,8 @@ namespace Ambrel
 
         virtual Sound* Load(const char* name, FileManager* fileManager) = 0;
         // Gives one reference back; the last one stops the sound's sources
-        // and destroys the sound.
+        // and destroys the sound on the sound thread. It waits only while the
+        // sound is in use (its sources are stopped when it returns).
         void Unload(Sound* sound);
         void Unload(const char* name, FileManager* fileManager);
 
@@ -111,6 +112,10 @@ namespace Ambrel
         SoundMessage* MessageAllocate();
         SoundMessage* MessageAllocateTry();
         void MessagePost(SoundMessage* message);
+        // For requests nothing waits on (uploads, releases): the sound thread
+        // carries it out at its next wake-up (the 16 ms tick at the latest,
+        // at once when a quarter of the queue is waiting or someone flushes).
+        void MessagePostQuiet(SoundMessage* message);
         // Posts a message of that type with nothing else in it; optionally
         // Flush after it.
         void MessageSimplePost(int type, bool wait);
@@ -134,6 +139,8 @@ namespace Ambrel
     protected:
         // Sound-thread work of the platform half, once per wake-up in this
         // order, then the message (if any; never type 0, 32 or 33).
+        // DeviceUpdate watches the audio device (nothing here).
+        virtual void DeviceUpdate() {}
         virtual void StreamsUpdate() = 0;
         virtual void SourcesReclaim() = 0;
         virtual void MessageHandle(SoundMessage* message) = 0;
@@ -141,6 +148,7 @@ namespace Ambrel
         // Sound thread: changes suspendCount (not below 0).
         void SuspendCountAdd(int delta);
 
+        void MessageQueue(SoundMessage* message, bool wake);
         static void ThreadRun(void* argument);
         void ThreadLoop();
         void ThreadCallbacksCall();

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,7 @@ namespace Ambrel
     namespace
     {
         const int TICK_MILLISECONDS = 16;
+        const int DEVICE_RETRY_MILLISECONDS = 1000;
 
         Allocator* AllocatorForHeap(int heapId)
         {
@@ -59,7 +61,20 @@ namespace Ambrel
     }
 
     SoundManagerOpenAL::SoundManagerOpenAL()
-        : initialized(false), tickRunning(false), device(nullptr), context(nullptr), sourceCount(0)
+        : initialized(false),
+          tickRunning(false),
+          device(nullptr),
+          context(nullptr),
+          sourceCount(0),
+          deviceLost(false),
+          deviceLossSimulated(false),
+          deviceWatching(false),
+          deviceCheckDue(false),
+          deviceLossCount(0),
+          deviceRecoveryCount(0),
+          deviceRetryInterval(DEVICE_RETRY_MILLISECONDS),
+          deviceCheckTime(0),
+          deviceRetryTime(0)
     {
     }
 
@@ -100,6 +115,20 @@ namespace Ambrel
         activeStreams.Reserve(SOUND_SOURCE_COUNT_MAX);
         activeSources.Reserve(SOUND_SOURCE_COUNT_MAX);
         availableSources.Reserve(SOUND_SOURCE_COUNT_MAX);
+        // Sounds are listed on the sound thread, with its heap.
+        loadedSounds.Init(AllocatorForHeap(threadHeapIdNew));
+
+        {
+            MutexLock lock(&messageMutex);
+            deviceLost = false;
+            deviceLossSimulated = false;
+            deviceWatching = true;
+            deviceLossCount = 0;
+            deviceRecoveryCount = 0;
+        }
+        deviceCheckDue = false;
+        deviceCheckTime = ThreadMillisecondsGet();
+        deviceRetryTime = deviceCheckTime;
 
         sourceCount = 0;
         alGetError();
@@ -140,6 +169,12 @@ namespace Ambrel
         if (!initialized)
             return;
         initialized = false;
+        {
+            // From here on the game thread calls OpenAL too: the sound thread
+            // must not change the context under it.
+            MutexLock lock(&messageMutex);
+            deviceWatching = false;
+        }
 
         {
             MutexLock lock(&tickMutex);
@@ -171,6 +206,8 @@ namespace Ambrel
         activeStreams.Deinit();
         activeSources.Deinit();
         availableSources.Deinit();
+        AMBREL_ASSERT(loadedSounds.EmptyCheck());
+        loadedSounds.Deinit();
 
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(context));
@@ -244,7 +281,7 @@ namespace Ambrel
         if (!file)
             return nullptr;
 
-        Sound* sound = WAVLoad(file, filename);
+        Sound* sound = WAVLoad(file, filename, fileManager);
         if (sound)
             sounds.Add(filename, fileManager, sound, 0);
         else
@@ -254,7 +291,35 @@ namespace Ambrel
         return sound;
     }
 
-    Sound* SoundManagerOpenAL::WAVLoad(File* file, const char* name)
+    Sound* SoundManagerOpenAL::WAVLoad(File* file, const char* name, FileManager* fileManager)
+    {
+        SoundOpenAL* sound = AMBREL_NEW(heapId) SoundOpenAL(this);
+        unsigned char* data = WAVRead(file, name, sound, dataAllocator);
+        // Without a sound thread nobody would upload the samples.
+        bool ready = data && threadRunning && sound->Init();
+        SoundMessage* message = ready ? MessageAllocate() : nullptr;
+        if (!message)
+        {
+            if (data)
+                dataAllocator->Free(data);
+            delete sound;
+            return nullptr;
+        }
+        // Kept to read the samples again for a new audio device.
+        sound->fileManager = fileManager;
+        std::snprintf(sound->name, sizeof(sound->name), "%s", name);
+        sound->loaded = true;
+
+        // The sound thread uploads the samples and frees them; requests
+        // posted after this one find the buffer in place.
+        message->type = SOUND_MESSAGE_BUFFER_UPLOAD;
+        message->sound = sound;
+        message->data = data;
+        MessagePostQuiet(message);
+        return sound;
+    }
+
+    unsigned char* SoundManagerOpenAL::WAVRead(File* file, const char* name, SoundOpenAL* sound, Allocator* allocator)
     {
         int64_t fileSize = file->SizeGet();
         if (fileSize < 0)
@@ -303,16 +368,19 @@ namespace Ambrel
 
         // Skip chunks up to "data".
         int64_t position = 20 + (int64_t)formatSize;
+        int64_t filePosition = 20 + (int64_t)sizeof(format);
         uint32_t dataSize = 0;
         for (;;)
         {
-            if (!file->PositionSet(position, 0))
+            // Seeking drops what the stream has read ahead: only when needed.
+            if (position != filePosition && !file->PositionSet(position, 0))
                 return nullptr;
             unsigned char chunk[8];
             if (!ReadExact(file, chunk, (int)sizeof(chunk)))
                 return nullptr;
             uint32_t chunkSize = Read32(chunk + 4);
             position += 8;
+            filePosition = position;
             if (std::memcmp(chunk, "data", 4) == 0)
             {
                 dataSize = chunkSize;
@@ -332,7 +400,6 @@ namespace Ambrel
         int outSampleBytes = sampleBytes == 1 ? 1 : 2;
         int outSize = frameCount * channelCount * outSampleBytes;
 
-        SoundOpenAL* sound = AMBREL_NEW(heapId) SoundOpenAL(this);
         sound->channels = channelCount;
         sound->bitsPerSample = outSampleBytes == 1 ? 8 : 16;
         sound->frequency = (int)sampleRate;
@@ -342,16 +409,12 @@ namespace Ambrel
             sound->format = outSampleBytes == 1 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
         sound->size = outSize;
 
-        unsigned char* data = static_cast<unsigned char*>(dataAllocator->Allocate(readSize > 0 ? (size_t)readSize : 1));
+        unsigned char* data = static_cast<unsigned char*>(allocator->Allocate(readSize > 0 ? (size_t)readSize : 1));
         if (!data)
-        {
-            delete sound;
             return nullptr;
-        }
         if (readSize > 0 && !ReadExact(file, data, readSize))
         {
-            dataAllocator->Free(data);
-            delete sound;
+            allocator->Free(data);
             return nullptr;
         }
         if (sampleBytes > 2)
@@ -366,26 +429,7 @@ namespace Ambrel
             }
         }
 
-        bool uploaded = false;
-        SoundMessage* message = MessageAllocate();
-        if (message)
-        {
-            message->type = SOUND_MESSAGE_BUFFER_UPLOAD;
-            message->sound = sound;
-            message->data = data;
-            message->resultFlag = &uploaded;
-            MessagePost(message);
-            Flush();
-        }
-        dataAllocator->Free(data);
-
-        if (!uploaded || !sound->Init())
-        {
-            delete sound;
-            return nullptr;
-        }
-        sound->loaded = true;
-        return sound;
+        return data;
     }
 
     bool SoundManagerOpenAL::SourceIDTake(unsigned int* sourceIDOut)
@@ -410,6 +454,9 @@ namespace Ambrel
 
     void SoundManagerOpenAL::StreamsUpdate()
     {
+        // Without a device streams move on with the clock instead.
+        if (deviceLost)
+            return;
         for (int i = activeStreams.SizeGet() - 1; i >= 0; i--)
         {
             SoundStreamOpenAL* stream = activeStreams[i];
@@ -429,12 +476,19 @@ namespace Ambrel
 
     void SoundManagerOpenAL::SourcesReclaim()
     {
+        // Without a device sources end with the clock instead.
+        if (deviceLost)
+            return;
         for (int i = activeSources.SizeGet() - 1; i >= 0; i--)
         {
             ALint state = AL_STOPPED;
             alGetSourcei(activeSources[i]->sourceID, AL_SOURCE_STATE, &state);
             if (state == AL_STOPPED)
             {
+                // A looping source stops by itself only when the device went
+                // away; it is kept for the next device.
+                if (activeSources[i]->loop && !DeviceConnectedCheck())
+                    return;
                 SoundSourceCommon* source = activeSources[i];
                 activeSources.Remove(i);
                 SourceRelease(source);
@@ -485,10 +539,15 @@ namespace Ambrel
     {
         if (source->StoppedCheck() || !source->sourceID)
             return;
-        ALint state = AL_STOPPED;
-        alGetSourcei(source->sourceID, AL_SOURCE_STATE, &state);
-        if (state == AL_STOPPED)
-            return;
+        // Without a device every source reads stopped; the manager's own
+        // account is what counts then.
+        if (!deviceLost)
+        {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source->sourceID, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED)
+                return;
+        }
         source->pauseCount--;
         if (source->pauseCount == 0)
             alSourcePlay(source->sourceID);
@@ -533,6 +592,7 @@ namespace Ambrel
         }
 
         source->sound = sound;
+        source->offsetSamples = 0;
         SourceIDTake(&source->sourceID);
         bool success = sound->SourcePlay(source, message->loop != 0, message->category, message->volume,
                                          VectorGet(message->vectorA), VectorGet(message->vectorB));
@@ -542,18 +602,19 @@ namespace Ambrel
             SourceRelease(source);
     }
 
-    void SoundManagerOpenAL::BufferUpload(SoundMessage* message)
+    namespace
     {
-        SoundOpenAL* sound = static_cast<SoundOpenAL*>(message->sound);
-        bool success = false;
-        if (sound)
+        // Sound thread: a new buffer with the samples into sound->buffer (0
+        // when OpenAL refuses them).
+        bool BufferCreate(SoundOpenAL* sound, const void* data)
         {
             alGetError();
             ALuint buffer = 0;
             alGenBuffers(1, &buffer);
+            bool success = false;
             if (alGetError() == AL_NO_ERROR)
             {
-                alBufferData(buffer, sound->format, message->data, sound->size, sound->frequency);
+                alBufferData(buffer, sound->format, data, sound->size, sound->frequency);
                 if (alGetError() == AL_NO_ERROR)
                 {
                     success = true;
@@ -565,9 +626,54 @@ namespace Ambrel
                 }
             }
             sound->buffer = buffer;
+            return success;
         }
+    }
+
+    void SoundManagerOpenAL::BufferUpload(SoundMessage* message)
+    {
+        SoundOpenAL* sound = static_cast<SoundOpenAL*>(message->sound);
+        bool success = false;
+        if (sound)
+        {
+            success = BufferCreate(sound, message->data);
+            if (!success)
+                WarningPrintf("SoundManagerOpenAL::BufferUpload -- OpenAL refused the samples of %s; it stays silent.\n",
+                              sound->name);
+            // Listed either way: a new device gets another try.
+            if (loadedSounds.Find(sound) < 0)
+                loadedSounds.Add(sound);
+        }
+        if (message->data)
+            dataAllocator->Free(message->data);
+        message->data = nullptr;
         if (message->resultFlag)
             *message->resultFlag = success;
+    }
+
+    void SoundManagerOpenAL::SoundRelease(SoundMessage* message)
+    {
+        SoundOpenAL* sound = static_cast<SoundOpenAL*>(message->sound);
+        if (!sound)
+            return;
+        for (int i = activeSources.SizeGet() - 1; i >= 0; i--)
+        {
+            if (activeSources[i]->sound == sound)
+                SourceStopAndRelease(i);
+        }
+        if (sound->buffer)
+        {
+            ALuint buffer = sound->buffer;
+            alDeleteBuffers(1, &buffer);
+            sound->buffer = 0;
+        }
+        int index = loadedSounds.Find(sound);
+        if (index >= 0)
+            loadedSounds.Remove(index);
+        // Nothing is left for Deinit to let go.
+        sound->loaded = false;
+        sound->Deinit();
+        delete sound;
     }
 
     void SoundManagerOpenAL::StreamPlayHelper(SoundMessage* message)
@@ -625,6 +731,9 @@ namespace Ambrel
             if (handle)
                 handle->StateSet(2);
             activeStreams.Add(stream);
+            // Started without a device: it goes on in silence from its start.
+            if (deviceLost)
+                stream->DeviceLose();
         }
         else
         {
@@ -757,8 +866,14 @@ namespace Ambrel
                 alDeleteBuffers(1, &buffer);
                 sound->buffer = 0;
             }
+            int index = loadedSounds.Find(sound);
+            if (index >= 0)
+                loadedSounds.Remove(index);
             break;
         }
+        case SOUND_MESSAGE_SOUND_RELEASE:
+            SoundRelease(message);
+            break;
         case SOUND_MESSAGE_PLAY:
             PlayHandle(message);
             break;
@@ -842,5 +957,343 @@ namespace Ambrel
             // 28 (nothing), 30 and 31 (focus) need no work here.
             break;
         }
+    }
+
+    bool SoundManagerOpenAL::DeviceLostCheck()
+    {
+        MutexLock lock(&messageMutex);
+        return deviceLost;
+    }
+
+    int SoundManagerOpenAL::DeviceLossCountGet()
+    {
+        MutexLock lock(&messageMutex);
+        return deviceLossCount;
+    }
+
+    int SoundManagerOpenAL::DeviceRecoveryCountGet()
+    {
+        MutexLock lock(&messageMutex);
+        return deviceRecoveryCount;
+    }
+
+    void SoundManagerOpenAL::DeviceRetryIntervalSet(int milliseconds)
+    {
+        MutexLock lock(&messageMutex);
+        deviceRetryInterval = milliseconds < TICK_MILLISECONDS ? TICK_MILLISECONDS : milliseconds;
+    }
+
+    void SoundManagerOpenAL::DeviceLossSimulate(bool lost)
+    {
+        MutexLock lock(&messageMutex);
+        deviceLossSimulated = lost;
+    }
+
+    bool SoundManagerOpenAL::DeviceConnectedQuery()
+    {
+        {
+            MutexLock lock(&messageMutex);
+            if (deviceLossSimulated)
+                return false;
+        }
+        // A device without the disconnect extension leaves the value alone:
+        // it counts as there.
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(static_cast<ALCdevice*>(device), ALC_CONNECTED, 1, &connected);
+        return connected != ALC_FALSE;
+    }
+
+    bool SoundManagerOpenAL::DeviceConnectedCheck()
+    {
+        if (deviceLost)
+            return false;
+        bool connected = DeviceConnectedQuery();
+        if (!connected)
+            deviceCheckDue = true;
+        return connected;
+    }
+
+    void SoundManagerOpenAL::DeviceUpdate()
+    {
+        unsigned int now = ThreadMillisecondsGet();
+        unsigned int elapsed = now - deviceCheckTime;
+        if (!deviceLost)
+        {
+            if (elapsed < (unsigned int)TICK_MILLISECONDS && !deviceCheckDue)
+                return;
+            deviceCheckDue = false;
+            deviceCheckTime = now;
+            if (DeviceConnectedQuery())
+            {
+                LoopOffsetsRecord();
+                return;
+            }
+            DeviceLose(elapsed);
+            // The default device may already be another one (speakers after
+            // a headset): try at once.
+            deviceRetryTime = now;
+        }
+        else
+        {
+            deviceCheckTime = now;
+            SilentAdvance(elapsed);
+        }
+
+        if ((int)(now - deviceRetryTime) < 0)
+            return;
+        {
+            MutexLock lock(&messageMutex);
+            deviceRetryTime = now + (unsigned int)deviceRetryInterval;
+        }
+        DeviceReopen();
+    }
+
+    void SoundManagerOpenAL::LoopOffsetsRecord()
+    {
+        for (int i = 0; i < activeSources.SizeGet(); i++)
+        {
+            SoundSourceCommon* source = activeSources[i];
+            if (!source->loop || !source->sourceID)
+                continue;
+            ALint offset = 0;
+            alGetSourcei(source->sourceID, AL_SAMPLE_OFFSET, &offset);
+            source->offsetSamples = offset;
+        }
+    }
+
+    void SoundManagerOpenAL::DeviceLose(unsigned int elapsed)
+    {
+        {
+            MutexLock lock(&messageMutex);
+            deviceLost = true;
+            deviceLossCount++;
+        }
+        DebugPrintf("SoundManagerOpenAL::DeviceUpdate -- The audio device is gone; sound goes on in silence until a "
+                    "device opens again.\n");
+        // The device stopped every source with it. Effects that were playing
+        // are over; looping sounds and streams go on in silence.
+        for (int i = activeSources.SizeGet() - 1; i >= 0; i--)
+        {
+            SoundSourceCommon* source = activeSources[i];
+            if (!source->loop)
+            {
+                SourceStopAndRelease(i);
+                continue;
+            }
+            if (source->pauseCount <= 0 && source->sound)
+                source->offsetSamples +=
+                    (int64_t)elapsed * static_cast<SoundOpenAL*>(source->sound)->frequency / 1000;
+            alSourceStop(source->sourceID);
+        }
+        for (int i = 0; i < activeStreams.SizeGet(); i++)
+            activeStreams[i]->DeviceLose();
+    }
+
+    void SoundManagerOpenAL::SilentAdvance(unsigned int elapsed)
+    {
+        if (elapsed == 0)
+            return;
+        for (int i = activeSources.SizeGet() - 1; i >= 0; i--)
+        {
+            SoundSourceCommon* source = activeSources[i];
+            if (source->pauseCount > 0 || !source->sound)
+                continue;
+            SoundOpenAL* sound = static_cast<SoundOpenAL*>(source->sound);
+            int64_t length = sound->SampleFramesGet();
+            source->offsetSamples += (int64_t)elapsed * sound->frequency / 1000;
+            if (source->loop)
+            {
+                if (length > 0)
+                    source->offsetSamples %= length;
+            }
+            else if (source->offsetSamples >= length)
+            {
+                // Played to its end, unheard.
+                activeSources.Remove(i);
+                SourceRelease(source);
+            }
+        }
+        for (int i = activeStreams.SizeGet() - 1; i >= 0; i--)
+        {
+            activeStreams[i]->SilentAdvance((int)elapsed);
+            if (activeStreams[i]->FinishedCheck())
+                StreamDestroy(i);
+        }
+    }
+
+    void SoundManagerOpenAL::SoundReupload(SoundOpenAL* sound)
+    {
+        if (!sound->fileManager || !sound->name[0])
+            return;
+        char fileName[SOUND_NAME_SIZE];
+        int length = std::snprintf(fileName, sizeof(fileName), "%s%s", sound->name, ".wav");
+        bool done = false;
+        File* file = length > 0 && length < (int)sizeof(fileName) && sound->fileManager->ExistsCheck(fileName)
+                         ? sound->fileManager->Open(fileName, FILE_OPEN_READ, threadHeapId)
+                         : nullptr;
+        if (file)
+        {
+            SoundOpenAL probe(this);
+            unsigned char* data = WAVRead(file, sound->name, &probe, dataAllocator);
+            sound->fileManager->Close(file);
+            // The sound's format is what the game was told: a file that
+            // changed since is not taken.
+            if (data && probe.format == sound->format && probe.size == sound->size &&
+                probe.frequency == sound->frequency)
+                done = BufferCreate(sound, data);
+            if (data)
+                dataAllocator->Free(data);
+        }
+        if (!done)
+            WarningPrintf("SoundManagerOpenAL::DeviceUpdate -- unable to load \"%s\" again for the new audio device; it "
+                          "stays silent.\n",
+                          fileName);
+    }
+
+    bool SoundManagerOpenAL::DeviceReopen()
+    {
+        {
+            MutexLock lock(&messageMutex);
+            if (!deviceWatching || deviceLossSimulated)
+                return false;
+        }
+        ALCdevice* newDevice = alcOpenDevice(nullptr);
+        if (!newDevice)
+            return false;
+        ALCcontext* newContext = alcCreateContext(newDevice, nullptr);
+        if (!newContext)
+        {
+            alcCloseDevice(newDevice);
+            return false;
+        }
+        ALCdevice* oldDevice = static_cast<ALCdevice*>(device);
+        ALCcontext* oldContext = static_cast<ALCcontext*>(context);
+
+        // A device that can not give as many sources as the old one is not
+        // taken: every source name keeps its place.
+        const int activeCount = activeSourceIDs.SizeGet();
+        const int nameCount = activeCount + freeSourceIDs.SizeGet();
+        ALuint newNames[SOUND_SOURCE_COUNT_MAX];
+        ALuint oldNames[SOUND_SOURCE_COUNT_MAX];
+        alcMakeContextCurrent(newContext);
+        alGetError();
+        int made = 0;
+        while (made < nameCount)
+        {
+            alGenSources(1, &newNames[made]);
+            if (alGetError() != AL_NO_ERROR)
+                break;
+            made++;
+        }
+        if (made < nameCount)
+        {
+            if (made > 0)
+                alDeleteSources(made, newNames);
+            alcMakeContextCurrent(oldContext);
+            alcDestroyContext(newContext);
+            alcCloseDevice(newDevice);
+            return false;
+        }
+
+        // Everything in the old context goes; positions and velocities are
+        // taken along.
+        alcMakeContextCurrent(oldContext);
+        float positions[SOUND_SOURCE_COUNT_MAX][3];
+        float velocities[SOUND_SOURCE_COUNT_MAX][3];
+        const int sourceActiveCount = activeSources.SizeGet();
+        for (int i = 0; i < sourceActiveCount; i++)
+        {
+            ALuint id = activeSources[i]->sourceID;
+            alGetSourcefv(id, AL_POSITION, positions[i]);
+            alGetSourcefv(id, AL_VELOCITY, velocities[i]);
+            alSourceStop(id);
+            alSourcei(id, AL_BUFFER, 0);
+        }
+        for (int i = 0; i < activeStreams.SizeGet(); i++)
+            activeStreams[i]->DeviceRelease();
+        for (int i = 0; i < loadedSounds.SizeGet(); i++)
+        {
+            ALuint buffer = loadedSounds[i]->buffer;
+            if (buffer)
+                alDeleteBuffers(1, &buffer);
+            loadedSounds[i]->buffer = 0;
+        }
+        for (int i = 0; i < nameCount; i++)
+            oldNames[i] = i < activeCount ? activeSourceIDs[i] : freeSourceIDs[i - activeCount];
+        if (nameCount > 0)
+            alDeleteSources(nameCount, oldNames);
+        alcMakeContextCurrent(newContext);
+        alcDestroyContext(oldContext);
+        alcCloseDevice(oldDevice);
+        device = newDevice;
+        context = newContext;
+
+        for (int i = 0; i < nameCount; i++)
+        {
+            if (i < activeCount)
+                activeSourceIDs[i] = newNames[i];
+            else
+                freeSourceIDs[i - activeCount] = newNames[i];
+        }
+        auto nameMap = [&](unsigned int oldName) -> unsigned int {
+            for (int i = 0; i < nameCount; i++)
+            {
+                if (oldNames[i] == oldName)
+                    return newNames[i];
+            }
+            return 0;
+        };
+
+        const ALfloat orientation[6] = {listenerOrientationAtApplied.x, listenerOrientationAtApplied.y,
+                                        listenerOrientationAtApplied.z, listenerOrientationUpApplied.x,
+                                        listenerOrientationUpApplied.y, listenerOrientationUpApplied.z};
+        const ALfloat listenerPositionValues[3] = {listenerPositionApplied.x, listenerPositionApplied.y,
+                                                   listenerPositionApplied.z};
+        const ALfloat listenerVelocityValues[3] = {listenerVelocityApplied.x, listenerVelocityApplied.y,
+                                                   listenerVelocityApplied.z};
+        alListenerfv(AL_POSITION, listenerPositionValues);
+        alListenerfv(AL_VELOCITY, listenerVelocityValues);
+        alListenerfv(AL_ORIENTATION, orientation);
+
+        for (int i = 0; i < loadedSounds.SizeGet(); i++)
+            SoundReupload(loadedSounds[i]);
+
+        // Every source goes on where it would be by now.
+        for (int i = 0; i < sourceActiveCount; i++)
+        {
+            SoundSourceCommon* source = activeSources[i];
+            SoundOpenAL* sound = static_cast<SoundOpenAL*>(source->sound);
+            source->sourceID = nameMap(source->sourceID);
+            ALuint id = source->sourceID;
+            alSourcefv(id, AL_POSITION, positions[i]);
+            alSourcefv(id, AL_VELOCITY, velocities[i]);
+            source->GainUpdate();
+            alSourcei(id, AL_LOOPING, source->loop ? AL_TRUE : AL_FALSE);
+            alSourcef(id, AL_PITCH, 1.0f);
+            alSourcei(id, AL_BUFFER, sound ? (ALint)sound->buffer : 0);
+            int64_t length = sound ? sound->SampleFramesGet() : 0;
+            if (length > 0 && sound->buffer)
+                alSourcei(id, AL_SAMPLE_OFFSET, (ALint)(source->offsetSamples % length));
+            // A paused source waits at its place until resumed.
+            if (source->pauseCount <= 0)
+                alSourcePlay(id);
+        }
+        for (int i = activeStreams.SizeGet() - 1; i >= 0; i--)
+        {
+            SoundStreamOpenAL* stream = activeStreams[i];
+            if (stream->hasSource)
+                stream->DeviceRestore(nameMap(stream->sourceID));
+            if (stream->FinishedCheck())
+                StreamDestroy(i);
+        }
+
+        {
+            MutexLock lock(&messageMutex);
+            deviceLost = false;
+            deviceRecoveryCount++;
+        }
+        deviceCheckTime = ThreadMillisecondsGet();
+        DebugPrintf("SoundManagerOpenAL::DeviceUpdate -- An audio device opened again; sound goes on.\n");
+        return true;
     }
 }

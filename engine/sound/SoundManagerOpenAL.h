@@ -11,6 +11,20 @@
 // and streams. After Init only the sound thread calls OpenAL; a tick thread
 // wakes it every 16 ms so finished sources are reclaimed and streams refilled.
 //
+// Loading posts the samples to the sound thread, which uploads and frees
+// them; unloading posts the sound back to it. Neither waits for the sound
+// thread unless the sound is playing when it is unloaded.
+//
+// The audio device may go away while the game runs (a headset unplugged, a
+// sound server restarted). The sound thread notices within a tick and goes
+// on answering every request as if the device were there: sounds load,
+// sources play silently and end when their time is up, looping sounds and
+// streams go on in silence. It tries to open the default device again at
+// once and then every DeviceRetryIntervalSet milliseconds; when one opens it
+// makes a new context, loads every sound into it again from its file, and
+// every source and stream goes on where it would be by then (paused ones
+// stay paused). A missing device at Init is still an Error.
+//
 // The program's manager is theSoundManager:
 //     theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
 //     Sound* sound = theSoundManager.Load("Sounds/Break", theFileManager);  // "Sounds/Break.wav"
@@ -60,11 +74,29 @@ namespace Ambrel
         void SourceIDGive(unsigned int sourceID);
         // Sound thread: applies a stream's volume and its category's volume.
         void StreamGainUpdate(SoundStreamOpenAL* stream);
+        // Sound thread: asks the device whether it is still there; when it is
+        // not, the next wake-up takes the loss in.
+        bool DeviceConnectedCheck();
+
+        // Any thread: true while the audio device is away.
+        bool DeviceLostCheck();
+        // Any thread: how often the device was lost, and how often a new one
+        // took over, since Init.
+        int DeviceLossCountGet();
+        int DeviceRecoveryCountGet();
+        // How long to wait between two attempts to open a device (at least
+        // the 16 ms tick; 1000 by default).
+        void DeviceRetryIntervalSet(int milliseconds);
+        // Tests: while set, the device reads as disconnected and no device
+        // opens, as when the only one is unplugged; cleared, the next attempt
+        // opens the default device for real.
+        void DeviceLossSimulate(bool lost);
 
     protected:
         void StreamsUpdate() override;
         void SourcesReclaim() override;
         void MessageHandle(SoundMessage* message) override;
+        void DeviceUpdate() override;
 
         // The stream requests (20 to 27).
         virtual void StreamMessageHandle(SoundMessage* message);
@@ -72,7 +104,11 @@ namespace Ambrel
         void StreamPlayHelper(SoundMessage* message);
 
     private:
-        Sound* WAVLoad(File* file, const char* name);
+        Sound* WAVLoad(File* file, const char* name, FileManager* fileManager);
+        // Reads the samples of a WAV file into a block from the allocator
+        // and sets the sound's format, rate and size; null when the file is
+        // not one this manager plays.
+        unsigned char* WAVRead(File* file, const char* name, SoundOpenAL* sound, Allocator* allocator);
 
         static void TickRun(void* argument);
         void TickLoop();
@@ -85,6 +121,15 @@ namespace Ambrel
         void SourcePause(SoundSourceCommon* source);
         void SourceResume(SoundSourceCommon* source);
         void StreamDestroy(int activeIndex);
+        void SoundRelease(SoundMessage* message);
+
+        // Sound thread: the audio device.
+        bool DeviceConnectedQuery();
+        void DeviceLose(unsigned int elapsed);
+        void SilentAdvance(unsigned int elapsed);
+        bool DeviceReopen();
+        void SoundReupload(SoundOpenAL* sound);
+        void LoopOffsetsRecord();
 
         bool initialized;
         Thread tickThread;
@@ -99,6 +144,21 @@ namespace Ambrel
         Table<SoundSourceCommon*> availableSources;
         SoundSourceOpenAL ownedSources[SOUND_SOURCE_COUNT_MAX];
         int sourceCount;
+
+        // The sound thread's list of sounds with samples uploaded (or asked
+        // for), to load them again into a new device.
+        Table<SoundOpenAL*> loadedSounds;
+        // Device watch (sound thread; the flags and counts are written under
+        // messageMutex and read under it by other threads).
+        bool deviceLost;
+        bool deviceLossSimulated;
+        bool deviceWatching;
+        bool deviceCheckDue;
+        int deviceLossCount;
+        int deviceRecoveryCount;
+        int deviceRetryInterval;
+        unsigned int deviceCheckTime;
+        unsigned int deviceRetryTime;
     };
 
     extern SoundManagerOpenAL theSoundManager;

@@ -47,7 +47,10 @@ namespace Ambrel
         SOUND_MESSAGE_FOCUS_LOSE = 31,
         SOUND_MESSAGE_THREAD_CALLBACK_ADD = 32,
         SOUND_MESSAGE_THREAD_CALLBACK_REMOVE = 33,
-        SOUND_MESSAGE_TYPE_COUNT = 34
+        // The last reference to a sound went: its sources stop, its buffer is
+        // deleted and the sound thread deletes the sound object.
+        SOUND_MESSAGE_SOUND_RELEASE = 34,
+        SOUND_MESSAGE_TYPE_COUNT = 35
     };
 
     enum
@@ -81,7 +84,7 @@ namespace Ambrel
         float vectorB[3];  // velocity
         float orientationAt[3];
         float orientationUp[3];
-        void* data;  // sample data, or a thread callback
+        void* data;  // sample data (the sound thread frees it), or a thread callback
         void* userData;
         bool* resultFlag;   // filled in by the sound thread
         int* resultValue;   // filled in by the sound thread

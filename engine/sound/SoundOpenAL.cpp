@@ -10,8 +10,23 @@
 namespace Ambrel
 {
     SoundOpenAL::SoundOpenAL(SoundManagerCommon* manager)
-        : Sound(manager), loaded(false), channels(0), bitsPerSample(0), frequency(0), format(0), size(0), buffer(0)
+        : Sound(manager),
+          loaded(false),
+          channels(0),
+          bitsPerSample(0),
+          frequency(0),
+          format(0),
+          size(0),
+          buffer(0),
+          fileManager(nullptr)
     {
+        name[0] = '\0';
+    }
+
+    int64_t SoundOpenAL::SampleFramesGet() const
+    {
+        int frameBytes = channels * (bitsPerSample / 8);
+        return frameBytes > 0 ? size / frameBytes : 0;
     }
 
     SoundOpenAL::~SoundOpenAL()

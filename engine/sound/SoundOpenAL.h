@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "sound/Sound.h"
+#include "sound/SoundMessage.h"
 
 // A sound effect held in one OpenAL buffer.
 
 namespace Ambrel
 {
+    class FileManager;
+
     class SoundOpenAL : public Sound
     {
     public:
@@ -24,6 +29,8 @@ namespace Ambrel
         int FrequencyGet() const { return frequency; }
         int FormatGet() const { return format; }
         int SizeGet() const { return size; }
+        // The length in sample frames.
+        int64_t SampleFramesGet() const;
 
         bool loaded;
         int channels;
@@ -32,5 +39,9 @@ namespace Ambrel
         int format;           // OpenAL buffer format
         int size;             // bytes
         unsigned int buffer;  // OpenAL buffer name
+        // Where the samples came from, to read them again for a new audio
+        // device (name without ".wav").
+        FileManager* fileManager;
+        char name[SOUND_NAME_SIZE];
     };
 }

@@ -28,6 +28,7 @@ namespace Ambrel
           loop(0),
           sourceID(0),
           managerOwned(false),
+          offsetSamples(0),
           manager(nullptr)
     {
     }
@@ -51,6 +52,7 @@ namespace Ambrel
         category = 0;
         pauseCount = 0;
         sourceID = 0;
+        offsetSamples = 0;
         return true;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Mutex.h"
 #include "data/Point3F.h"
 
@@ -85,6 +87,10 @@ namespace Ambrel
         unsigned char loop;
         unsigned int sourceID;
         bool managerOwned;
+        // Where the source is in its sound, in sample frames: measured from
+        // time to time while it loops, counted on with the clock while the
+        // audio device is away, and where it goes on when a device returns.
+        int64_t offsetSamples;
 
     protected:
         SoundManagerCommon* manager;

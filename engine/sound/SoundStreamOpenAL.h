@@ -38,6 +38,20 @@ namespace Ambrel
         // Milliseconds played (0 for a looping stream).
         virtual int PositionGet() = 0;
 
+        // The audio device went away: the source is stopped, and the stream
+        // remembers where listening was (the start of the page that played).
+        virtual void DeviceLose() = 0;
+        // While the device is away: moves on by that much time unless paused;
+        // a stream that does not loop and runs out this way is finished.
+        virtual void SilentAdvance(int milliseconds) = 0;
+        // A new device is about to take over (the old context is current):
+        // lets the buffers go, keeping position and velocity.
+        virtual void DeviceRelease() = 0;
+        // The new context is current: goes on where listening is now on the
+        // given source, playing or waiting paused. A stream that could not go
+        // on is finished.
+        virtual void DeviceRestore(unsigned int sourceID) = 0;
+
         int category;  // 0..2
         int volume;    // 0..100
         bool hasSource;

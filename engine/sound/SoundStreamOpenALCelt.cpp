@@ -63,12 +63,24 @@ namespace Ambrel
           framesPerPage(0),
           framesRemaining(0),
           pagesPlayed(0),
-          finished(false)
+          finished(false),
+          deviceLost(false),
+          resumeFrame(0),
+          silentSamples(0),
+          pageSequence(0)
     {
         for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
         {
             buffers[i].created = false;
             buffers[i].name = 0;
+            buffers[i].queued = false;
+            buffers[i].sequence = 0;
+            buffers[i].startFrame = 0;
+        }
+        for (int i = 0; i < 3; i++)
+        {
+            savedPosition[i] = 0.0f;
+            savedVelocity[i] = 0.0f;
         }
     }
 
@@ -231,6 +243,8 @@ namespace Ambrel
         category = categoryNew;
         volume = volumeNew;
         pagesPlayed = 0;
+        pageSequence = 0;
+        deviceLost = false;
         if (!DecodeBegin(fileNew, fileManagerNew, heapIdNew, loopNew))
             return false;
 
@@ -249,6 +263,11 @@ namespace Ambrel
         alSourcei(sourceID, AL_LOOPING, AL_FALSE);
         alSourcef(sourceID, AL_PITCH, 1.0f);
 
+        return BuffersQueue();
+    }
+
+    bool SoundStreamOpenALCelt::BuffersQueue()
+    {
         for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
         {
             alGetError();
@@ -310,6 +329,7 @@ namespace Ambrel
                 buffers[i].created = false;
                 buffers[i].name = 0;
             }
+            buffers[i].queued = false;
         }
 
         if (handle)
@@ -374,6 +394,19 @@ namespace Ambrel
 
     void SoundStreamOpenALCelt::PagePrepare(unsigned int buffer)
     {
+        // Where the page starts in the file, so that listening can go on
+        // there after the audio device was lost.
+        int startFrame = framesRemaining > 0 ? frameCount - framesRemaining : (loop ? 0 : frameCount);
+        for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
+        {
+            if (buffers[i].created && buffers[i].name == buffer)
+            {
+                buffers[i].queued = true;
+                buffers[i].sequence = pageSequence;
+                buffers[i].startFrame = startFrame;
+            }
+        }
+        pageSequence++;
         PageDecode();
         alGetError();
         alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pageData, PageSizeGet(), sampleRate);
@@ -398,6 +431,10 @@ namespace Ambrel
         alGetSourcei(sourceID, AL_BUFFERS_PROCESSED, &processed);
         alGetSourcei(sourceID, AL_BUFFERS_QUEUED, &queued);
         alGetSourcei(sourceID, AL_SOURCE_STATE, &state);
+        // A source that stopped on its own may have lost its device, which
+        // stops every source: refilling it would only decode on in vain.
+        if (state != AL_PLAYING && pauseCount <= 0 && manager && !manager->DeviceConnectedCheck())
+            return;
 
         while (processed > 0)
         {
@@ -411,11 +448,17 @@ namespace Ambrel
             ALuint name = 0;
             alSourceUnqueueBuffers(sourceID, 1, &name);
             pagesPlayed++;
+            bool known = false;
+            for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
+            {
+                if (buffers[i].created && buffers[i].name == name)
+                {
+                    known = true;
+                    buffers[i].queued = false;
+                }
+            }
             if (loop || framesRemaining > 0)
             {
-                bool known = false;
-                for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
-                    known = known || (buffers[i].created && buffers[i].name == name);
                 if (!known)
                 {
                     WarningPrintf("SoundStreamOpenALCelt::Update -- Unable to get next page.\n");
@@ -466,6 +509,12 @@ namespace Ambrel
     {
         if (!hasSource || loop)
             return 0;
+        if (deviceLost)
+        {
+            int64_t played = (int64_t)resumeFrame * samplesPerFrame + silentSamples;
+            int64_t length = (int64_t)frameCount * samplesPerFrame;
+            return (int)((played < length ? played : length) * 1000 / sampleRate);
+        }
         ALint processed = 0;
         ALint processedAgain = 0;
         ALint offset = 0;
@@ -483,5 +532,106 @@ namespace Ambrel
         if (samples > total)
             samples = total;
         return (int)(samples * 1000 / sampleRate);
+    }
+
+    void SoundStreamOpenALCelt::DeviceLose()
+    {
+        if (deviceLost || finished)
+            return;
+        deviceLost = true;
+        silentSamples = 0;
+        // The oldest page still queued is the one that was playing.
+        resumeFrame = frameCount;
+        int oldest = -1;
+        for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
+        {
+            if (buffers[i].queued && (oldest < 0 || buffers[i].sequence < buffers[oldest].sequence))
+                oldest = i;
+        }
+        if (oldest >= 0)
+        {
+            resumeFrame = buffers[oldest].startFrame;
+            if (!loop)
+            {
+                // A stream that does not loop counts its position in pages
+                // from the start.
+                pagesPlayed = resumeFrame / framesPerPage;
+            }
+        }
+        Stop();
+    }
+
+    void SoundStreamOpenALCelt::SilentAdvance(int milliseconds)
+    {
+        if (!deviceLost || finished || pauseCount > 0 || milliseconds <= 0)
+            return;
+        silentSamples += (int64_t)milliseconds * sampleRate / 1000;
+        if (!loop && resumeFrame + silentSamples / samplesPerFrame >= frameCount)
+            finished = true;
+    }
+
+    void SoundStreamOpenALCelt::DeviceRelease()
+    {
+        if (!hasSource)
+            return;
+        alGetSourcefv(sourceID, AL_POSITION, savedPosition);
+        alGetSourcefv(sourceID, AL_VELOCITY, savedVelocity);
+        alSourceStop(sourceID);
+        alSourcei(sourceID, AL_BUFFER, 0);
+        for (int i = 0; i < SOUND_STREAM_BUFFER_COUNT; i++)
+        {
+            if (buffers[i].created)
+            {
+                ALuint name = buffers[i].name;
+                alDeleteBuffers(1, &name);
+            }
+            buffers[i].created = false;
+            buffers[i].name = 0;
+            buffers[i].queued = false;
+        }
+    }
+
+    void SoundStreamOpenALCelt::DeviceRestore(unsigned int sourceIDNew)
+    {
+        if (!hasSource)
+            return;
+        sourceID = sourceIDNew;
+        if (finished)
+            return;
+        int64_t frame = (int64_t)resumeFrame + silentSamples / samplesPerFrame;
+        if (loop)
+        {
+            frame %= frameCount;
+        }
+        else
+        {
+            if (frame >= frameCount)
+            {
+                finished = true;
+                return;
+            }
+            // Whole pages from the start, as PositionGet counts them.
+            pagesPlayed = (int)(frame / framesPerPage);
+            frame = (int64_t)pagesPlayed * framesPerPage;
+        }
+        deviceLost = false;
+        silentSamples = 0;
+        framesRemaining = frameCount - (int)frame;
+        file->PositionSet(SOUND_STREAM_HEADER_SIZE + frame * compressedFrameSize, 0);
+        // The decoder's history belongs to the frames before the jump.
+        opus_custom_decoder_ctl(decoder, OPUS_RESET_STATE);
+
+        alGetError();
+        if (manager)
+            manager->StreamGainUpdate(this);
+        alSourcefv(sourceID, AL_POSITION, savedPosition);
+        alSourcefv(sourceID, AL_VELOCITY, savedVelocity);
+        alSourcei(sourceID, AL_LOOPING, AL_FALSE);
+        alSourcef(sourceID, AL_PITCH, 1.0f);
+        if (!BuffersQueue())
+        {
+            Stop();
+            finished = true;
+        }
     }
 }

@@ -58,6 +58,10 @@ namespace Ambrel
         void Resume() override;
         bool FinishedCheck() override { return finished; }
         int PositionGet() override;
+        void DeviceLose() override;
+        void SilentAdvance(int milliseconds) override;
+        void DeviceRelease() override;
+        void DeviceRestore(unsigned int sourceID) override;
 
         // The decoding half: reads and checks the header, makes the buffers,
         // the mode and the decoder (Warning and false on any fault; Deinit
@@ -91,11 +95,17 @@ namespace Ambrel
     private:
         bool HeaderRead();
         void PagePrepare(unsigned int buffer);
+        // Makes the four buffers, fills and queues them, then plays (or
+        // waits paused).
+        bool BuffersQueue();
 
         struct Buffer
         {
             bool created;
             unsigned int name;
+            bool queued;
+            int sequence;    // pages queued before this one
+            int startFrame;  // the file's frame the page starts with
         };
 
         SoundManagerOpenAL* manager;
@@ -119,5 +129,13 @@ namespace Ambrel
         int framesRemaining;
         int pagesPlayed;
         bool finished;
+        // While the audio device is away: the frame listening went on from,
+        // and the samples played silently since.
+        bool deviceLost;
+        int resumeFrame;
+        int64_t silentSamples;
+        int pageSequence;
+        float savedPosition[3];
+        float savedVelocity[3];
     };
 }

@@ -166,6 +166,8 @@ TEST_F(SoundWAVTest, GoodFilesLoadWithTheirFormat)
         EXPECT_EQ(goodCase.bits, sound->BitsPerSampleGet());
         EXPECT_EQ(goodCase.frequency, sound->FrequencyGet());
         EXPECT_EQ(goodCase.size, sound->SizeGet());
+        // The sound thread uploads the samples after Load returns.
+        theSoundManager.Flush();
         EXPECT_NE(0u, sound->buffer);
         theSoundManager.Unload(sound);
     }
