@@ -2,7 +2,8 @@
 // thread and a second poster, while the 16 ms tick keeps waking the sound
 // thread. Nothing deadlocks, every request is carried out, Flush returns.
 // Streams are started, steered, stopped and run out while the sound thread
-// refills them and the focus comes and goes.
+// refills them and the focus comes and goes. The audio device goes away and
+// comes back again and again while all of that goes on.
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -272,4 +274,116 @@ TEST_F(SoundStressTest, StreamsComeAndGoWhileTheSoundThreadRefillsThem)
     EXPECT_TRUE(theSoundManager.StreamGet()->StoppedCheck());
     theSoundManager.StreamDrop();
     EXPECT_EQ(0, theSoundManager.SuspendCountGet());
+}
+
+TEST_F(SoundStressTest, DeviceComesAndGoesWhileRequestsFlow)
+{
+    Watchdog watchdog(240);
+    Foreground();
+    theSoundManager.DeviceRetryIntervalSet(16);
+    WavWrite("Sounds/Blip", ToneWav(15));
+    WavWrite("Sounds/Hum", ToneWav(40));
+    WavWrite("Sounds/Extra", ToneWav(20));
+    std::vector<int16_t> tone = Tones(4800, 48000, {{{500.0, 8000.0}}});
+    SndWrite("Sounds/Short", Snd(tone, 1, 48000, false));
+    SndWrite("Sounds/Loop", Snd(tone, 1, 48000, true));
+    Sound* blip = theSoundManager.Load("Sounds/Blip", &fileManager);
+    Sound* hum = theSoundManager.Load("Sounds/Hum", &fileManager);
+    ASSERT_NE(nullptr, blip);
+    ASSERT_NE(nullptr, hum);
+
+    // The device is pulled and plugged in at uneven intervals.
+    std::atomic<bool> running(true);
+    std::thread unplugger([&] {
+        for (int i = 0; running; i++)
+        {
+            theSoundManager.DeviceLossSimulate(i % 2 == 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 + (i % 4) * 10));
+        }
+        theSoundManager.DeviceLossSimulate(false);
+    });
+    // A second poster keeps a stream of its own going.
+    std::thread other([&] {
+        SoundStreamSource own;
+        for (int i = 0; running; i++)
+        {
+            if (own.StoppedCheck())
+                theSoundManager.StreamRequest(&own, i % 2 ? "Sounds/Loop" : "Sounds/Short", i % 2 != 0, 2, 50,
+                                              Point3F(), Point3F(), &fileManager);
+            own.VolumeSet(i % 101);
+            if (i % 5 == 0)
+                own.PositionGet();
+            if (i % 13 == 0)
+                own.Pause();
+            if (i % 13 == 6)
+                own.Resume();
+            if (i % 17 == 0)
+                own.Stop();
+            hum->Play(false, 1, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        own.Deinit();
+    });
+
+    const int sourceCount = 4;
+    SoundSourceOpenAL* sources[sourceCount];
+    for (int i = 0; i < sourceCount; i++)
+        sources[i] = theSoundManager.SourceCreate(HEAP_DEFAULT);
+    const int playsBefore = theSoundManager.MessageHandledCountGet(SOUND_MESSAGE_PLAY);
+    int plays = 0;
+    for (int i = 0; i < 3000; i++)
+    {
+        SoundSourceOpenAL* source = sources[i % sourceCount];
+        (i % 3 ? blip : hum)->Play(source, i % 4 == 0, 0, 100, Point3F((float)i, 0.0f, 0.0f), Point3F());
+        blip->Play();
+        plays += 2;
+        source->VolumeSet(i % 101);
+        source->PositionSet(Point3F(0.0f, (float)i, 0.0f));
+        if (i % 7 == 0)
+            source->Pause();
+        if (i % 7 == 3)
+            source->Resume();
+        if (i % 11 == 0)
+            source->Stop();
+        if (i % 10 == 0)
+        {
+            Sound* extra = theSoundManager.Load("Sounds/Extra", &fileManager);
+            ASSERT_NE(nullptr, extra);
+            extra->Play(i % 20 == 0, 0, 100);
+            theSoundManager.Unload(extra);
+        }
+        if (i % 50 == 0)
+            theSoundManager.StreamPlay(i % 100 ? "Sounds/Loop" : "Sounds/Short", i % 100 != 0, 100, Point3F(),
+                                       Point3F(), &fileManager);
+        if (i % 100 == 0)
+            theSoundManager.Flush();
+        if (i % 10 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    running = false;
+    unplugger.join();
+    other.join();
+
+    // Back on a device, every request was carried out and every use of a
+    // sound is accounted for.
+    for (int wait = 0; wait < 500 && theSoundManager.DeviceLostCheck(); wait++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(theSoundManager.DeviceLostCheck());
+    theSoundManager.Flush();
+    EXPECT_GE(theSoundManager.MessageHandledCountGet(SOUND_MESSAGE_PLAY) - playsBefore, plays);
+    EXPECT_GE(theSoundManager.DeviceLossCountGet(), 3);
+    EXPECT_GE(theSoundManager.DeviceRecoveryCountGet(), 3);
+    theSoundManager.StopAll();
+    EXPECT_EQ(0, blip->PlayCountGet());
+    EXPECT_EQ(0, hum->PlayCountGet());
+    for (int i = 0; i < sourceCount; i++)
+    {
+        EXPECT_TRUE(sources[i]->StoppedCheck());
+        sources[i]->Deinit();
+        delete sources[i];
+    }
+    theSoundManager.StreamDrop();
+    EXPECT_EQ(0, theSoundManager.SuspendCountGet());
+    theSoundManager.Unload(blip);
+    theSoundManager.Unload(hum);
 }
