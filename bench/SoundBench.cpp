@@ -1,10 +1,13 @@
-// Sound: loading a WAV effect through the sound manager against the least
-// any loader must do (read the same bytes, then one buffer upload on the
-// calling thread), the round trip of one request through the sound thread's
-// queue (post, then Flush) in microseconds, and decoding ".snd" streams page
-// by page through the stream code against calling the decoder directly on
-// the same frames in memory (audio_seconds per second is the multiple of
-// real time).
+// Sound: loading and unloading a WAV effect through the sound manager
+// against the least any loader must do (read the same bytes, then one buffer
+// upload and delete on the calling thread). The manager reads the file on the
+// calling thread and leaves the upload and the delete to the sound thread
+// without waiting for it, so the figure is the game thread's cost with the
+// sound thread keeping up beside it. Also: the round trip of one request
+// through the sound thread's queue (post, then Flush) in microseconds, and
+// decoding ".snd" streams page by page through the stream code against
+// calling the decoder directly on the same frames in memory (audio_seconds
+// per second is the multiple of real time).
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -759,7 +759,10 @@ namespace Ambrel
             StreamPlayHelper(message);
             return;
         }
-        if (!handle || handle->StoppedCheck())
+        // A loading handle has no stream yet: a request found here was posted
+        // before the new stream was asked for, for one that has ended since
+        // by itself (or without a device), and goes with it.
+        if (!handle || handle->StateGet() != 2)
         {
             if (message->resultValue)
                 *message->resultValue = 0;

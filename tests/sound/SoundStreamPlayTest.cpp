@@ -3,13 +3,16 @@
 // handle, pausing with the focus, and shut-down with streams still playing.
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "OutputCapture.h"
 #include "SoundTestSupport.h"
+#include "core/Assert.h"
 
 using namespace Ambrel;
 using namespace SoundTest;
@@ -134,6 +137,52 @@ TEST_F(SoundStreamPlayTest, HandleRequestsReachTheStream)
     theSoundManager.StopAll();
     EXPECT_TRUE(handle.StoppedCheck());
     EXPECT_EQ(nullptr, handle.stream);
+}
+
+// A request that reaches the sound thread after its stream ended by itself
+// and after the handle was asked for a new stream belongs to the old one: it
+// is dropped (no assertion) and the new stream plays.
+TEST_F(SoundStreamPlayTest, RequestForAnEndedStreamGoesWithIt)
+{
+    Foreground();
+    ToneSndWrite("Sounds/Short", 100, false);
+    SoundStreamSource handle;
+    Request(&handle, "Sounds/Short", false);
+    ASSERT_TRUE(WaitFor([&] { return handle.StoppedCheck(); }, 3000));
+
+    // The sound thread is held while both requests are posted.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool open = false;
+    } gate;
+    auto hold = [](void* value) {
+        Gate* held = static_cast<Gate*>(value);
+        std::unique_lock<std::mutex> lock(held->mutex);
+        held->held = true;
+        held->changed.notify_all();
+        held->changed.wait(lock, [held] { return held->open; });
+    };
+    theSoundManager.ThreadCallbackAdd(hold, &gate);
+    {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        ASSERT_TRUE(gate.changed.wait_for(lock, std::chrono::seconds(3), [&] { return gate.held; }));
+    }
+    int assertionsBefore = AssertionFailCountGet();
+    handle.VolumeSet(30);
+    Request(&handle, "Sounds/Short", false);
+    {
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.open = true;
+    }
+    gate.changed.notify_all();
+    theSoundManager.Flush();
+    theSoundManager.ThreadCallbackRemove(hold, &gate);
+    EXPECT_EQ(assertionsBefore, AssertionFailCountGet());
+    EXPECT_EQ(2, handle.StateGet());
+    handle.Stop();
 }
 
 // The manager's music handle does not restart what already plays; another

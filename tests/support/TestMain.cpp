@@ -7,6 +7,17 @@
 #include "LeakCheck.h"
 #include "core/Memory.h"
 
+#if defined(__SANITIZE_THREAD__)
+// The audio library hands source and buffer updates to its own mixer thread
+// through atomics compiled outside the sanitizer, which therefore can not see
+// that hand-off: what the library itself reads and writes is left out. The
+// engine's own accesses are checked as ever.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libopenal.so.1\n";
+}
+#endif
+
 namespace
 {
     bool leakCheckSkipped = false;
