@@ -75,6 +75,13 @@ namespace Ambrel
         }
     }
 
+    void PlatformTimeReset()
+    {
+        virtualTime.store(0);
+        measureStarted = false;
+        measuredNanoseconds = 0;
+    }
+
     void PlatformLocalTimeGet(int* hour, int* minute, int* second)
     {
         int overrideHour = 0;

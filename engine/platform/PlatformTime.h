@@ -24,4 +24,8 @@ namespace Ambrel
     // seed of the random generator; a script's seed line or AMBREL_SEED=n gives n
     // (a recording holds the value it started with).
     uint32_t PlatformSystemTimeLow32Get();
+
+    // Starts the virtual clock again from 0 and the frame measuring afresh,
+    // as at process start (a new run in the same process: tests).
+    void PlatformTimeReset();
 }
