@@ -781,7 +781,10 @@ namespace Ambrel
                 MalformedReport(name, lineNumber, line);
             }
         }
-        std::stable_sort(commands, commands + commandCount, CommandIterationLess);
+        if (!std::is_sorted(commands, commands + commandCount, CommandIterationLess))
+        {
+            std::stable_sort(commands, commands + commandCount, CommandIterationLess);
+        }
         for (int index = 0; index < commandCount; ++index)
         {
             const AutomationCommand& command = commands[index];

@@ -98,6 +98,21 @@ namespace
             EXPECT_TRUE(Near(103, 103, expected[i].red, expected[i].green, expected[i].blue, 2)) << "step " << i;
         }
         sprite.Deinit();
+
+        // A ping-pong too long to double in an int: 2 000 000 000 ms into one
+        // of 1 500 000 001 ms is its time 1 000 000 002, the second frame.
+        JsonWrite("Sprites/Long", "{\"Wave\": {\"Filename\": \"Sprites/Ball/Spin\", \"FrameCount\": 2, "
+                                  "\"FrameDurations\": [1, 1500000000], \"PlayType\": \"PingPongLoop\"}}");
+        Sprite longWave;
+        longWave.Init("Sprites/Long", "Wave");
+        longWave.PositionSet(Point2F(100, 100));
+        longWave.Update(2000000000);
+        FrameStart();
+        longWave.Draw();
+        FrameRead();
+        const ColorRGBA8& green = SpriteTesting::spinColors[1];
+        EXPECT_TRUE(Near(103, 103, green.red, green.green, green.blue, 2));
+        longWave.Deinit();
     }
 
     TEST_F(SpriteTest, OriginsAndOffsetsPlaceTheFrame)
