@@ -1126,6 +1126,7 @@ namespace Ambrel
 
     bool AutomationRecordStart(const char* path)
     {
+        StartCheck();  // a recording AMBREL_RECORD asks for is replaced, not left open
         AutomationRecordStop();
         if (path == nullptr || path[0] == 0)
         {
