@@ -99,10 +99,11 @@ namespace
         }
         sprite.Deinit();
 
-        // A ping-pong too long to double in an int: 2 000 000 000 ms into one
-        // of 1 500 000 001 ms is its time 1 000 000 002, the second frame.
+        // A ping-pong too long to double in an int (frames of 1 ms and of the
+        // longest a frame may last, INT_MAX / 2): 2 000 000 000 ms into its
+        // 2^30 ms is time 2^31 - 2 000 000 000 on the way back, the second frame.
         JsonWrite("Sprites/Long", "{\"Wave\": {\"Filename\": \"Sprites/Ball/Spin\", \"FrameCount\": 2, "
-                                  "\"FrameDurations\": [1, 1500000000], \"PlayType\": \"PingPongLoop\"}}");
+                                  "\"FrameDurations\": [1, 1073741823], \"PlayType\": \"PingPongLoop\"}}");
         Sprite longWave;
         longWave.Init("Sprites/Long", "Wave");
         longWave.PositionSet(Point2F(100, 100));
