@@ -20,11 +20,11 @@ cmake --build "$build" -j "$(nproc)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(PngFuzz PrepackedFuzz JsonFuzz ValueTextFuzz WavFuzz SpriteResourceFuzz InputScriptFuzz UnicodeFuzz)
+    targets=(PngFuzz PrepackedFuzz JsonFuzz ValueTextFuzz WavFuzz SpriteResourceFuzz InputScriptFuzz UnicodeFuzz TextFuzz)
 fi
 declare -A dictionaries=(
     [PngFuzz]=png [JsonFuzz]=json [ValueTextFuzz]=valuetext [WavFuzz]=wav [SpriteResourceFuzz]=sprite
-    [InputScriptFuzz]=script
+    [InputScriptFuzz]=script [TextFuzz]=json
 )
 findings="$build/findings"
 mkdir -p "$findings"
