@@ -97,6 +97,25 @@ namespace
         state.SetBytesProcessed((int64_t)state.iterations() * RATE * 2 * state.range(0) / 1000);
     }
 
+    // The same, waiting each time until the sound thread has uploaded and
+    // deleted the buffer: what a caller pays that needs the work done.
+    void WavLoadEngineWaited(benchmark::State& state)
+    {
+        std::string name = "Tone" + std::to_string(state.range(0));
+        for (auto _ : state)
+        {
+            Sound* sound = theSoundManager.Load(name.c_str(), &files);
+            if (!sound)
+            {
+                state.SkipWithError("load failed");
+                break;
+            }
+            theSoundManager.Unload(sound);
+            theSoundManager.Flush();
+        }
+        state.SetBytesProcessed((int64_t)state.iterations() * RATE * 2 * state.range(0) / 1000);
+    }
+
     // The reference: the whole file read into memory and its samples uploaded
     // straight from this thread (the bytes after the 44-byte header).
     void WavLoadReference(benchmark::State& state)
@@ -257,6 +276,7 @@ namespace
     }
 
     BENCHMARK(WavLoadEngine)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(WavLoadEngineWaited)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
     BENCHMARK(WavLoadReference)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
     BENCHMARK(RequestRoundTrip)->Unit(benchmark::kMicrosecond);
     BENCHMARK(RequestPost)->Unit(benchmark::kNanosecond);
