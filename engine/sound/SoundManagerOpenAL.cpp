@@ -1072,11 +1072,6 @@ namespace Ambrel
 
     void SoundManagerOpenAL::DeviceLose(unsigned int elapsed)
     {
-        {
-            MutexLock lock(&messageMutex);
-            deviceLost = true;
-            deviceLossCount++;
-        }
         DebugPrintf("SoundManagerOpenAL::DeviceUpdate -- The audio device is gone; sound goes on in silence until a "
                     "device opens again.\n");
         // The device stopped every source with it. Effects that were playing
@@ -1096,6 +1091,10 @@ namespace Ambrel
         }
         for (int i = 0; i < activeStreams.SizeGet(); i++)
             activeStreams[i]->DeviceLose();
+        // Other threads learn of the loss once it is taken in.
+        MutexLock lock(&messageMutex);
+        deviceLost = true;
+        deviceLossCount++;
     }
 
     void SoundManagerOpenAL::SilentAdvance(unsigned int elapsed)
@@ -1296,13 +1295,11 @@ namespace Ambrel
                 StreamDestroy(i);
         }
 
-        {
-            MutexLock lock(&messageMutex);
-            deviceLost = false;
-            deviceRecoveryCount++;
-        }
         deviceCheckTime = ThreadMillisecondsGet();
         DebugPrintf("SoundManagerOpenAL::DeviceUpdate -- An audio device opened again; sound goes on.\n");
+        MutexLock lock(&messageMutex);
+        deviceLost = false;
+        deviceRecoveryCount++;
         return true;
     }
 }
