@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Ambrel
 {
@@ -62,6 +63,73 @@ namespace Ambrel
             "   fragmentColor = colorModulative;\n"
             "}";
 
+        // The batch programs: the built-in ones with the colour taken per
+        // vertex instead of from the uniform. The position is computed by the
+        // same expression, with the model-view uniform left at the identity
+        // (the vertices arrive transformed), so that it rounds as it does for
+        // a quad drawn alone.
+        const char* const batchTexturedVertexShaderSource =
+            "#version 110\n"
+            "attribute vec3 attributePosition;\n"
+            "attribute vec2 attributeTexCoord0;\n"
+            "attribute vec4 attributeColor;\n"
+            "varying vec2 varyingTexCoord0;\n"
+            "varying vec4 varyingColor;\n"
+            "uniform mat4 modelViewMatrix;\n"
+            "uniform mat4 projectionMatrix;\n"
+            "void main()\n"
+            "{\n"
+            "   varyingTexCoord0 = attributeTexCoord0;\n"
+            "   varyingColor = attributeColor;\n"
+            "   gl_Position = (projectionMatrix * modelViewMatrix) * vec4(attributePosition, 1.0);\n"
+            "}";
+
+        const char* const batchTexturedFragmentShaderSource =
+            "#version 110\n"
+            "varying vec2 varyingTexCoord0;\n"
+            "varying vec4 varyingColor;\n"
+            "uniform sampler2D diffuseTexture;\n"
+            "void main()\n"
+            "{\n"
+            "   gl_FragColor = varyingColor * texture2D(diffuseTexture, varyingTexCoord0);\n"
+            "}";
+
+        const char* const batchUntexturedVertexShaderSource =
+            "#version 110\n"
+            "attribute vec3 attributePosition;\n"
+            "attribute vec4 attributeColor;\n"
+            "varying vec4 varyingColor;\n"
+            "uniform mat4 modelViewMatrix;\n"
+            "uniform mat4 projectionMatrix;\n"
+            "void main()\n"
+            "{\n"
+            "   varyingColor = attributeColor;\n"
+            "   gl_Position = (projectionMatrix * modelViewMatrix) * vec4(attributePosition, 1.0);\n"
+            "}";
+
+        const char* const batchUntexturedFragmentShaderSource =
+            "#version 110\n"
+            "varying vec4 varyingColor;\n"
+            "void main()\n"
+            "{\n"
+            "   gl_FragColor = varyingColor;\n"
+            "}";
+
+        // Quads per batch: the indices are 16-bit, so at most 16384.
+        const int BATCH_QUAD_CAPACITY = 4096;
+        const int ATTRIBUTE_COLOR = 2;
+
+        // The colour uniform's value: premultiplied, the alpha scaled down by
+        // the additive factor.
+        void ColorModulativeCompute(const ColorRGBA8& color, float additiveBlending, float* out)
+        {
+            float a = color.alpha / 255.0f;
+            out[0] = (color.red / 255.0f) * a;
+            out[1] = (color.green / 255.0f) * a;
+            out[2] = (color.blue / 255.0f) * a;
+            out[3] = (1.0f - additiveBlending) * a;
+        }
+
         // Intersection of two rectangles; false when they do not overlap.
         bool BoxOverlapGet(const Box2F& a, const Box2F& b, Box2F& out)
         {
@@ -77,20 +145,38 @@ namespace Ambrel
             return true;
         }
 
-        ShaderProgramGLSL* ProgramCreate(const char* vertexSource, const char* fragmentSource, bool textured)
+        ShaderProgramGLSL* ProgramCreate(const char* vertexSource, const char* fragmentSource, bool textured, bool colorPerVertex = false, bool* built = nullptr)
         {
             ShaderProgramGLSL* program = AMBREL_NEW(HEAP_DEFAULT) ShaderProgramGLSL;
             program->Init(nullptr, 0);
             program->SourceAdd(ShaderProgramGLSL::SHADER_TYPE_VERTEX, vertexSource);
             program->SourceAdd(ShaderProgramGLSL::SHADER_TYPE_FRAGMENT, fragmentSource);
-            program->Compile();
+            bool compiled = program->Compile();
             program->AttributeLocationBind("attributePosition", ScreenOpenGL::ATTRIBUTE_POSITION);
             if (textured)
             {
                 program->AttributeLocationBind("attributeTexCoord0", ScreenOpenGL::ATTRIBUTE_TEXCOORD0);
             }
-            program->Link();
+            if (colorPerVertex)
+            {
+                program->AttributeLocationBind("attributeColor", ATTRIBUTE_COLOR);
+            }
+            bool linked = program->Link();
+            if (built)
+            {
+                *built = compiled && linked;
+            }
             return program;
+        }
+
+        void ProgramDelete(ShaderProgramGLSL*& program)
+        {
+            if (program)
+            {
+                program->Deinit();
+                delete program;
+                program = nullptr;
+            }
         }
     }
 
@@ -129,10 +215,27 @@ namespace Ambrel
         textureSizeMaxRGB = 0;
         textureSizePrinted = false;
         rendererInitialized = false;
+        programBatchTextured = nullptr;
+        programBatchUntextured = nullptr;
+        batchProjectionDirty[0] = true;
+        batchProjectionDirty[1] = true;
+        batchVertices = nullptr;
+        batchIndices = nullptr;
+        batchQuadCount = 0;
+        batchTextured = false;
+        batchTextureId = 0;
+        batchingAvailable = false;
+        batchingOn = false;
+        colorUniformStale = false;
+        batchColor = ColorRGBA8(255, 255, 255, 255);
+        batchAdditiveBlending = 0.0f;
+        ColorModulativeCompute(batchColor, batchAdditiveBlending, batchColorModulative);
+        textureParametersId = 0;
     }
 
     ScreenOpenGL::~ScreenOpenGL()
     {
+        BatchRelease();
     }
 
     void ScreenOpenGL::GLSLVersionParse(const char* text, int* major, int* minor)
@@ -187,6 +290,71 @@ namespace Ambrel
         programTextured = ProgramCreate(texturedVertex, texturedFragment, true);
         programUntextured = ProgramCreate(untexturedVertex, untexturedFragment, false);
 
+        // Replaced shaders may read the model-view or the colour uniform in
+        // their own ways, which the batch programs cannot follow: such a
+        // screen draws every quad alone.
+        batchQuadCount = 0;
+        colorUniformStale = false;
+        textureParametersId = 0;
+        bool shadersReplaced = parameters->texturedVertexShaderSource || parameters->texturedFragmentShaderSource ||
+                               parameters->untexturedVertexShaderSource || parameters->untexturedFragmentShaderSource;
+        batchingAvailable = false;
+        if (!shadersReplaced)
+        {
+            bool texturedBuilt = false;
+            bool untexturedBuilt = false;
+            programBatchTextured = ProgramCreate(batchTexturedVertexShaderSource, batchTexturedFragmentShaderSource, true, true, &texturedBuilt);
+            programBatchUntextured = ProgramCreate(batchUntexturedVertexShaderSource, batchUntexturedFragmentShaderSource, false, true, &untexturedBuilt);
+            batchVertices = AMBREL_NEW(heapId) BatchVertex[BATCH_QUAD_CAPACITY * 4];
+            batchIndices = AMBREL_NEW(heapId) unsigned short[BATCH_QUAD_CAPACITY * 6];
+            batchingAvailable = texturedBuilt && untexturedBuilt && batchVertices && batchIndices;
+            if (batchIndices)
+            {
+                // Each quad as the two triangles its strip makes: (0, 1, 2), (2, 1, 3).
+                for (int i = 0; i < BATCH_QUAD_CAPACITY; i++)
+                {
+                    unsigned short base = (unsigned short)(i * 4);
+                    unsigned short* index = batchIndices + i * 6;
+                    index[0] = base;
+                    index[1] = (unsigned short)(base + 1);
+                    index[2] = (unsigned short)(base + 2);
+                    index[3] = (unsigned short)(base + 2);
+                    index[4] = (unsigned short)(base + 1);
+                    index[5] = (unsigned short)(base + 3);
+                }
+            }
+            ShaderProgramGLSL* batchPrograms[2] = { programBatchUntextured, programBatchTextured };
+            for (int i = 0; i < 2; i++)
+            {
+                unsigned int name = batchPrograms[i] ? batchPrograms[i]->ProgramGet() : 0;
+                if (!name)
+                {
+                    continue;
+                }
+                // The model-view stays the identity; the sampler reads unit 0.
+                glUseProgram(name);
+                Matrix44 identity;
+                identity.IdentitySet();
+                int location = glGetUniformLocation(name, "modelViewMatrix");
+                if (location != -1)
+                {
+                    glUniformMatrix4fv(location, 1, GL_FALSE, identity.m);
+                }
+                location = glGetUniformLocation(name, "diffuseTexture");
+                if (location != -1)
+                {
+                    glUniform1i(location, 0);
+                }
+                batchProjectionDirty[i] = true;
+            }
+            glUseProgram(0);
+            if (!batchingAvailable)
+            {
+                BatchRelease();
+            }
+        }
+        batchingOn = batchingAvailable;
+
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         rendererInitialized = true;
@@ -201,20 +369,14 @@ namespace Ambrel
             return;
         }
         rendererInitialized = false;
+        // The window goes away: what was collected is not drawn.
+        batchQuadCount = 0;
         glUseProgram(0);
         programCurrent = 0;
-        if (programTextured)
-        {
-            programTextured->Deinit();
-            delete programTextured;
-            programTextured = nullptr;
-        }
-        if (programUntextured)
-        {
-            programUntextured->Deinit();
-            delete programUntextured;
-            programUntextured = nullptr;
-        }
+        ProgramDelete(programTextured);
+        ProgramDelete(programUntextured);
+        BatchRelease();
+        glDisableVertexAttribArray(ATTRIBUTE_COLOR);
         for (int i = 0; i < ATTRIBUTE_COUNT; i++)
         {
             vertexAttributeEnabled[i] = false;
@@ -482,6 +644,12 @@ namespace Ambrel
 
     void ScreenOpenGL::ProjectionUpload(const Matrix44& matrix)
     {
+        BatchFlush();
+        if (memcmp(matrix.m, projectionMatrix.m, sizeof(projectionMatrix.m)) != 0)
+        {
+            batchProjectionDirty[0] = true;
+            batchProjectionDirty[1] = true;
+        }
         projectionMatrix = matrix;
         if (projectionMatrixLocation != -1)
         {
@@ -491,6 +659,7 @@ namespace Ambrel
 
     void ScreenOpenGL::ProgramSelect(bool textured, bool force)
     {
+        BatchFlush();
         ShaderProgramGLSL* selected = textured ? programTextured : programUntextured;
         unsigned int selectedName = selected ? selected->ProgramGet() : 0;
         if (!force && (textured == programTexturedSelected) && (programCurrent == selectedName))
@@ -526,6 +695,7 @@ namespace Ambrel
 
     void ScreenOpenGL::ProgramUse(unsigned int program)
     {
+        BatchFlush();
         if (program != programCurrent)
         {
             programCurrent = program;
@@ -535,21 +705,27 @@ namespace Ambrel
 
     void ScreenOpenGL::ColorSet(const ColorRGBA8& colorNew, float additiveBlendingNew, bool force)
     {
-        if (!force && (colorNew == color) && (additiveBlendingNew == additiveBlending))
+        BatchFlush();
+        SelectedProgramRestore();
+        if (!force && !colorUniformStale && (colorNew == color) && (additiveBlendingNew == additiveBlending))
         {
             return;
         }
         color = colorNew;
         additiveBlending = additiveBlendingNew;
+        colorUniformStale = false;
         if (colorModulativeLocation != -1)
         {
-            float a = color.alpha / 255.0f;
-            glUniform4f(colorModulativeLocation, (color.red / 255.0f) * a, (color.green / 255.0f) * a, (color.blue / 255.0f) * a, (1.0f - additiveBlending) * a);
+            float modulative[4];
+            ColorModulativeCompute(color, additiveBlending, modulative);
+            glUniform4f(colorModulativeLocation, modulative[0], modulative[1], modulative[2], modulative[3]);
         }
     }
 
     void ScreenOpenGL::ModelViewUpload(bool force)
     {
+        BatchFlush();
+        SelectedProgramRestore();
         if (!modelViewDirty && !force)
         {
             return;
@@ -567,10 +743,13 @@ namespace Ambrel
     {
         AttributeEnable(ATTRIBUTE_POSITION, (mask & ATTRIBUTE_MASK_POSITION) != 0);
         AttributeEnable(ATTRIBUTE_TEXCOORD0, (mask & ATTRIBUTE_MASK_TEXCOORD) != 0);
+        // The batch's colour array is not part of this contract.
+        AttributeEnable(ATTRIBUTE_COLOR, false);
     }
 
     void ScreenOpenGL::AttributeEnable(int index, bool on)
     {
+        BatchFlush();
         if ((index < 0) || (index >= ATTRIBUTE_COUNT))
         {
             return;
@@ -592,6 +771,7 @@ namespace Ambrel
 
     void ScreenOpenGL::TextureParametersApply()
     {
+        BatchFlush();
         // OpenGL 2.0 is required, so the 1.2 edge clamp is always there.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -601,6 +781,7 @@ namespace Ambrel
 
     void ScreenOpenGL::FrameBegin()
     {
+        BatchFlush();
         if (frameFinishPending)
         {
             return;
@@ -637,6 +818,7 @@ namespace Ambrel
 
     void ScreenOpenGL::DepthClear()
     {
+        BatchFlush();
         GLboolean scissorOn = GL_FALSE;
         GLboolean depthWrite = GL_FALSE;
         glGetBooleanv(GL_SCISSOR_TEST, &scissorOn);
@@ -662,6 +844,7 @@ namespace Ambrel
 
     void ScreenOpenGL::FrameFinish()
     {
+        BatchFlush();
         if (frameFinishPending)
         {
             frameFinishPending = false;
@@ -688,6 +871,17 @@ namespace Ambrel
         {
             return;
         }
+        if (batchingOn)
+        {
+            const TexturedVertex corners[4] = {
+                { rect.x, rect.y, 0.0f, 0.0f, 0.0f },
+                { rect.x, rect.y + rect.height, 0.0f, 0.0f, 0.0f },
+                { rect.x + rect.width, rect.y, 0.0f, 0.0f, 0.0f },
+                { rect.x + rect.width, rect.y + rect.height, 0.0f, 0.0f, 0.0f }
+            };
+            BatchQuadAdd(false, 0, corners, colorNew, additiveBlendingNew);
+            return;
+        }
         ProgramSelect(false, false);
         ModelViewUpload(false);
         ColorSet(colorNew, additiveBlendingNew, false);
@@ -707,6 +901,11 @@ namespace Ambrel
     {
         if (!vertices)
         {
+            return;
+        }
+        if (batchingOn)
+        {
+            BatchQuadAdd(true, textureId, vertices, colorNew, additiveBlendingNew);
             return;
         }
         ProgramSelect(true, false);
@@ -769,6 +968,7 @@ namespace Ambrel
 
     void ScreenOpenGL::LineDrawSubtractive(const float* point0, const float* point1, const ColorRGBA8& colorNew, float width)
     {
+        BatchFlush();
         glBlendEquation(GL_FUNC_SUBTRACT);
         glBlendFunc(GL_ONE, GL_ONE);
         LineDraw2D(point0, point1, colorNew, width, 0.0f);
@@ -800,6 +1000,7 @@ namespace Ambrel
         {
             return;
         }
+        BatchFlush();
         glFinish();
         // Between FrameBegin and FrameEnd the frame being drawn is in the back
         // buffer; otherwise the presented frame is read from the front buffer.
@@ -822,6 +1023,132 @@ namespace Ambrel
             glReadPixels(0, height - 1 - i, width, 1, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels + (size_t)i * rowBytes);
         }
         glReadBuffer(GL_BACK);
+    }
+
+    void ScreenOpenGL::BatchQuadAdd(bool textured, unsigned int textureId, const TexturedVertex* vertices, const ColorRGBA8& colorNew, float additiveBlendingNew)
+    {
+        if ((batchQuadCount > 0) && ((textured != batchTextured) || (textureId != batchTextureId) || (batchQuadCount >= BATCH_QUAD_CAPACITY)))
+        {
+            BatchDraw();
+        }
+        batchTextured = textured;
+        batchTextureId = textureId;
+        if (!(colorNew == batchColor) || (additiveBlendingNew != batchAdditiveBlending))
+        {
+            batchColor = colorNew;
+            batchAdditiveBlending = additiveBlendingNew;
+            ColorModulativeCompute(batchColor, batchAdditiveBlending, batchColorModulative);
+        }
+        // The current draw colour as a drawn-alone quad would leave it; the
+        // uniform is brought up to date by the next ColorSet.
+        if (!(colorNew == color) || (additiveBlendingNew != additiveBlending))
+        {
+            color = colorNew;
+            additiveBlending = additiveBlendingNew;
+            colorUniformStale = true;
+        }
+
+        // p' = p·M, each coordinate summed in the order of the matrix rows.
+        const Matrix43& m = MatrixGet();
+        BatchVertex* out = batchVertices + batchQuadCount * 4;
+        for (int i = 0; i < 4; i++)
+        {
+            const TexturedVertex& in = vertices[i];
+            out[i].x = in.x * m.m[0][0] + in.y * m.m[1][0] + in.z * m.m[2][0] + m.m[3][0];
+            out[i].y = in.x * m.m[0][1] + in.y * m.m[1][1] + in.z * m.m[2][1] + m.m[3][1];
+            out[i].z = in.x * m.m[0][2] + in.y * m.m[1][2] + in.z * m.m[2][2] + m.m[3][2];
+            out[i].u = in.u;
+            out[i].v = in.v;
+            out[i].color[0] = batchColorModulative[0];
+            out[i].color[1] = batchColorModulative[1];
+            out[i].color[2] = batchColorModulative[2];
+            out[i].color[3] = batchColorModulative[3];
+        }
+        batchQuadCount++;
+        TriangleCountAdd(2);
+    }
+
+    void ScreenOpenGL::BatchDraw()
+    {
+        int quadCount = batchQuadCount;
+        batchQuadCount = 0;
+        if ((quadCount <= 0) || !batchVertices)
+        {
+            return;
+        }
+        int programIndex = batchTextured ? 1 : 0;
+        ShaderProgramGLSL* program = batchTextured ? programBatchTextured : programBatchUntextured;
+        unsigned int name = program->ProgramGet();
+        ProgramUse(name);
+        if (batchProjectionDirty[programIndex])
+        {
+            batchProjectionDirty[programIndex] = false;
+            int location = program->UniformLocationGet("projectionMatrix");
+            if (location != -1)
+            {
+                glUniformMatrix4fv(location, 1, GL_FALSE, projectionMatrix.m);
+            }
+        }
+        AttributeEnable(ATTRIBUTE_POSITION, true);
+        AttributeEnable(ATTRIBUTE_TEXCOORD0, batchTextured);
+        AttributeEnable(ATTRIBUTE_COLOR, true);
+        if (batchTextured)
+        {
+            glBindTexture(GL_TEXTURE_2D, batchTextureId);
+            // Wrap and filter are the texture's own state: set once, not per quad.
+            if (batchTextureId != textureParametersId)
+            {
+                TextureParametersApply();
+                textureParametersId = batchTextureId;
+            }
+            glVertexAttribPointer(ATTRIBUTE_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].u);
+        }
+        glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].x);
+        glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].color[0]);
+        glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, batchIndices);
+    }
+
+    void ScreenOpenGL::SelectedProgramRestore()
+    {
+        // The uniform locations belong to the selected built-in program; after
+        // a batch was drawn, make that one current again before setting them.
+        unsigned int textured = programBatchTextured ? programBatchTextured->ProgramGet() : 0;
+        unsigned int untextured = programBatchUntextured ? programBatchUntextured->ProgramGet() : 0;
+        if ((programCurrent != 0) && ((programCurrent == textured) || (programCurrent == untextured)))
+        {
+            ProgramSelect(programTexturedSelected, false);
+        }
+    }
+
+    void ScreenOpenGL::BatchRelease()
+    {
+        batchQuadCount = 0;
+        ProgramDelete(programBatchTextured);
+        ProgramDelete(programBatchUntextured);
+        delete[] batchVertices;
+        batchVertices = nullptr;
+        delete[] batchIndices;
+        batchIndices = nullptr;
+        batchingAvailable = false;
+        batchingOn = false;
+    }
+
+    void ScreenOpenGL::TextureChange(unsigned int textureId)
+    {
+        if ((batchQuadCount > 0) && batchTextured && (batchTextureId == textureId))
+        {
+            BatchDraw();
+        }
+        if (textureParametersId == textureId)
+        {
+            textureParametersId = 0;
+        }
+    }
+
+    void ScreenOpenGL::BatchingSet(bool on)
+    {
+        BatchFlush();
+        batchingOn = on && batchingAvailable;
     }
 
     bool ScreenOpenGL::ErrorCheck(const char* label)
