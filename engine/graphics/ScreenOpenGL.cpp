@@ -115,9 +115,6 @@ namespace Ambrel
             "   gl_FragColor = varyingColor;\n"
             "}";
 
-        // Quads per batch: the indices are 16-bit, so at most 16384.
-        const int BATCH_QUAD_CAPACITY = 4096;
-        const int ATTRIBUTE_COLOR = 2;
 
         // The colour uniform's value: premultiplied, the alpha scaled down by
         // the additive factor.
@@ -159,7 +156,7 @@ namespace Ambrel
             }
             if (colorPerVertex)
             {
-                program->AttributeLocationBind("attributeColor", ATTRIBUTE_COLOR);
+                program->AttributeLocationBind("attributeColor", ScreenOpenGL::ATTRIBUTE_COLOR);
             }
             bool linked = program->Link();
             if (built)

@@ -69,7 +69,11 @@ namespace Ambrel
             ATTRIBUTE_TEXCOORD0 = 1,
             ATTRIBUTE_COUNT = 8,
             ATTRIBUTE_MASK_POSITION = 1,
-            ATTRIBUTE_MASK_TEXCOORD = 2
+            ATTRIBUTE_MASK_TEXCOORD = 2,
+            // Attribute of the per-vertex colour in the batch programs.
+            ATTRIBUTE_COLOR = 2,
+            // Quads per batch (16-bit indices allow at most 16384).
+            BATCH_QUAD_CAPACITY = 4096
         };
 
         ScreenOpenGL();
