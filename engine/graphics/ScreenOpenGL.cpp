@@ -212,10 +212,15 @@ namespace Ambrel
         textureSizeMaxRGB = 0;
         textureSizePrinted = false;
         rendererInitialized = false;
-        programBatchTextured = nullptr;
-        programBatchUntextured = nullptr;
-        batchProjectionDirty[0] = true;
-        batchProjectionDirty[1] = true;
+        for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+        {
+            batchPrograms[i] = nullptr;
+            batchProjectionLocation[i] = -1;
+            batchColorLocation[i] = -1;
+            batchProjectionDirty[i] = true;
+            batchProgramColorKnown[i] = false;
+        }
+        batchColorVaries = false;
         batchVertices = nullptr;
         batchIndices = nullptr;
         batchQuadCount = 0;
@@ -298,36 +303,35 @@ namespace Ambrel
         batchingAvailable = false;
         if (!shadersReplaced)
         {
-            bool texturedBuilt = false;
-            bool untexturedBuilt = false;
-            programBatchTextured = ProgramCreate(batchTexturedVertexShaderSource, batchTexturedFragmentShaderSource, true, true, &texturedBuilt);
-            programBatchUntextured = ProgramCreate(batchUntexturedVertexShaderSource, batchUntexturedFragmentShaderSource, false, true, &untexturedBuilt);
-            batchVertices = AMBREL_NEW(heapId) BatchVertex[BATCH_QUAD_CAPACITY * 4];
-            batchIndices = AMBREL_NEW(heapId) unsigned short[BATCH_QUAD_CAPACITY * 6];
-            batchingAvailable = texturedBuilt && untexturedBuilt && batchVertices && batchIndices;
-            if (batchIndices)
+            struct Sources
             {
-                // Each quad as the two triangles its strip makes: (0, 1, 2), (2, 1, 3).
-                for (int i = 0; i < BATCH_QUAD_CAPACITY; i++)
-                {
-                    unsigned short base = (unsigned short)(i * 4);
-                    unsigned short* index = batchIndices + i * 6;
-                    index[0] = base;
-                    index[1] = (unsigned short)(base + 1);
-                    index[2] = (unsigned short)(base + 2);
-                    index[3] = (unsigned short)(base + 2);
-                    index[4] = (unsigned short)(base + 1);
-                    index[5] = (unsigned short)(base + 3);
-                }
-            }
-            ShaderProgramGLSL* batchPrograms[2] = { programBatchUntextured, programBatchTextured };
-            for (int i = 0; i < 2; i++)
+                const char* vertex;
+                const char* fragment;
+            };
+            const Sources sources[BATCH_PROGRAM_COUNT] = {
+                { untexturedVertexShaderSourceBuiltIn, untexturedFragmentShaderSourceBuiltIn },
+                { texturedVertexShaderSourceBuiltIn, texturedFragmentShaderSourceBuiltIn },
+                { batchUntexturedVertexShaderSource, batchUntexturedFragmentShaderSource },
+                { batchTexturedVertexShaderSource, batchTexturedFragmentShaderSource },
+            };
+            batchingAvailable = true;
+            for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
             {
-                unsigned int name = batchPrograms[i] ? batchPrograms[i]->ProgramGet() : 0;
-                if (!name)
+                bool built = false;
+                bool textured = (i & BATCH_PROGRAM_TEXTURED) != 0;
+                batchPrograms[i] = ProgramCreate(sources[i].vertex, sources[i].fragment, textured, (i & BATCH_PROGRAM_COLOR_PER_VERTEX) != 0, &built);
+                unsigned int name = batchPrograms[i]->ProgramGet();
+                batchingAvailable = batchingAvailable && built && name;
+                batchProjectionDirty[i] = true;
+                batchProgramColorKnown[i] = false;
+                batchProjectionLocation[i] = -1;
+                batchColorLocation[i] = -1;
+                if (!built || !name)
                 {
                     continue;
                 }
+                batchProjectionLocation[i] = glGetUniformLocation(name, "projectionMatrix");
+                batchColorLocation[i] = glGetUniformLocation(name, "colorModulative");
                 // The model-view stays the identity; the sampler reads unit 0.
                 glUseProgram(name);
                 Matrix44 identity;
@@ -342,7 +346,24 @@ namespace Ambrel
                 {
                     glUniform1i(location, 0);
                 }
-                batchProjectionDirty[i] = true;
+            }
+            batchVertices = AMBREL_NEW(heapId) BatchVertex[BATCH_QUAD_CAPACITY * 4];
+            batchIndices = AMBREL_NEW(heapId) unsigned short[BATCH_QUAD_CAPACITY * 6];
+            batchingAvailable = batchingAvailable && batchVertices && batchIndices;
+            if (batchIndices)
+            {
+                // Each quad as the two triangles its strip makes: (0, 1, 2), (2, 1, 3).
+                for (int i = 0; i < BATCH_QUAD_CAPACITY; i++)
+                {
+                    unsigned short base = (unsigned short)(i * 4);
+                    unsigned short* index = batchIndices + i * 6;
+                    index[0] = base;
+                    index[1] = (unsigned short)(base + 1);
+                    index[2] = (unsigned short)(base + 2);
+                    index[3] = (unsigned short)(base + 2);
+                    index[4] = (unsigned short)(base + 1);
+                    index[5] = (unsigned short)(base + 3);
+                }
             }
             glUseProgram(0);
             if (!batchingAvailable)
@@ -644,8 +665,10 @@ namespace Ambrel
         BatchFlush();
         if (memcmp(matrix.m, projectionMatrix.m, sizeof(projectionMatrix.m)) != 0)
         {
-            batchProjectionDirty[0] = true;
-            batchProjectionDirty[1] = true;
+            for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+            {
+                batchProjectionDirty[i] = true;
+            }
         }
         projectionMatrix = matrix;
         if (projectionMatrixLocation != -1)
@@ -1030,12 +1053,14 @@ namespace Ambrel
         }
         batchTextured = textured;
         batchTextureId = textureId;
-        if (!(colorNew == batchColor) || (additiveBlendingNew != batchAdditiveBlending))
+        bool colorChanged = !(colorNew == batchColor) || (additiveBlendingNew != batchAdditiveBlending);
+        if (colorChanged)
         {
             batchColor = colorNew;
             batchAdditiveBlending = additiveBlendingNew;
             ColorModulativeCompute(batchColor, batchAdditiveBlending, batchColorModulative);
         }
+        batchColorVaries = (batchQuadCount > 0) && (batchColorVaries || colorChanged);
         // The current draw colour as a drawn-alone quad would leave it; the
         // uniform is brought up to date by the next ColorSet.
         if (!(colorNew == color) || (additiveBlendingNew != additiveBlending))
@@ -1045,7 +1070,9 @@ namespace Ambrel
             colorUniformStale = true;
         }
 
-        // p' = p·M, each coordinate summed in the order of the matrix rows.
+        // p' = p·M with the terms summed in the order the vertex shader sums
+        // them, so that a moved quad lands where the model-view uniform would
+        // have put it.
         const Matrix43& m = MatrixGet();
         BatchVertex* out = batchVertices + batchQuadCount * 4;
         for (int i = 0; i < 4; i++)
@@ -1073,22 +1100,31 @@ namespace Ambrel
         {
             return;
         }
-        int programIndex = batchTextured ? 1 : 0;
-        ShaderProgramGLSL* program = batchTextured ? programBatchTextured : programBatchUntextured;
-        unsigned int name = program->ProgramGet();
-        ProgramUse(name);
-        if (batchProjectionDirty[programIndex])
+        // One colour for the whole run: the copy of the built-in program with
+        // its colour uniform, so the pixels are computed exactly as for quads
+        // drawn alone. Several: the colour per vertex.
+        int index = (batchTextured ? BATCH_PROGRAM_TEXTURED : 0) | (batchColorVaries ? BATCH_PROGRAM_COLOR_PER_VERTEX : 0);
+        ProgramUse(batchPrograms[index]->ProgramGet());
+        if (batchProjectionDirty[index])
         {
-            batchProjectionDirty[programIndex] = false;
-            int location = program->UniformLocationGet("projectionMatrix");
-            if (location != -1)
+            batchProjectionDirty[index] = false;
+            if (batchProjectionLocation[index] != -1)
             {
-                glUniformMatrix4fv(location, 1, GL_FALSE, projectionMatrix.m);
+                glUniformMatrix4fv(batchProjectionLocation[index], 1, GL_FALSE, projectionMatrix.m);
+            }
+        }
+        if (!batchColorVaries && (!batchProgramColorKnown[index] || (memcmp(batchProgramColor[index], batchColorModulative, sizeof(batchColorModulative)) != 0)))
+        {
+            memcpy(batchProgramColor[index], batchColorModulative, sizeof(batchColorModulative));
+            batchProgramColorKnown[index] = true;
+            if (batchColorLocation[index] != -1)
+            {
+                glUniform4f(batchColorLocation[index], batchColorModulative[0], batchColorModulative[1], batchColorModulative[2], batchColorModulative[3]);
             }
         }
         AttributeEnable(ATTRIBUTE_POSITION, true);
         AttributeEnable(ATTRIBUTE_TEXCOORD0, batchTextured);
-        AttributeEnable(ATTRIBUTE_COLOR, true);
+        AttributeEnable(ATTRIBUTE_COLOR, batchColorVaries);
         if (batchTextured)
         {
             glBindTexture(GL_TEXTURE_2D, batchTextureId);
@@ -1101,7 +1137,10 @@ namespace Ambrel
             glVertexAttribPointer(ATTRIBUTE_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].u);
         }
         glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].x);
-        glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].color[0]);
+        if (batchColorVaries)
+        {
+            glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].color[0]);
+        }
         glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, batchIndices);
     }
 
@@ -1109,19 +1148,28 @@ namespace Ambrel
     {
         // The uniform locations belong to the selected built-in program; after
         // a batch was drawn, make that one current again before setting them.
-        unsigned int textured = programBatchTextured ? programBatchTextured->ProgramGet() : 0;
-        unsigned int untextured = programBatchUntextured ? programBatchUntextured->ProgramGet() : 0;
-        if ((programCurrent != 0) && ((programCurrent == textured) || (programCurrent == untextured)))
+        if (programCurrent == 0)
         {
-            ProgramSelect(programTexturedSelected, false);
+            return;
+        }
+        for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+        {
+            if (batchPrograms[i] && (programCurrent == batchPrograms[i]->ProgramGet()))
+            {
+                ProgramSelect(programTexturedSelected, false);
+                return;
+            }
         }
     }
 
     void ScreenOpenGL::BatchRelease()
     {
         batchQuadCount = 0;
-        ProgramDelete(programBatchTextured);
-        ProgramDelete(programBatchUntextured);
+        for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+        {
+            ProgramDelete(batchPrograms[i]);
+            batchProgramColorKnown[i] = false;
+        }
         delete[] batchVertices;
         batchVertices = nullptr;
         delete[] batchIndices;

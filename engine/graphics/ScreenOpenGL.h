@@ -235,15 +235,28 @@ namespace Ambrel
         bool textureSizePrinted;
         bool rendererInitialized;
 
-        // The batch: programs that take the colour per vertex (the model-view
-        // uniform stays the identity), the vertex and index arrays, and what
-        // the collected quads share.
-        ShaderProgramGLSL* programBatchTextured;
-        ShaderProgramGLSL* programBatchUntextured;
-        bool batchProjectionDirty[2];
+        // The batch programs, by BATCH_PROGRAM_* bits: copies of the built-in
+        // programs for runs of one colour, and programs taking the colour per
+        // vertex for runs of several. Their model-view uniform stays the
+        // identity (the vertices arrive transformed).
+        enum
+        {
+            BATCH_PROGRAM_TEXTURED = 1,
+            BATCH_PROGRAM_COLOR_PER_VERTEX = 2,
+            BATCH_PROGRAM_COUNT = 4
+        };
+        ShaderProgramGLSL* batchPrograms[BATCH_PROGRAM_COUNT];
+        int batchProjectionLocation[BATCH_PROGRAM_COUNT];
+        int batchColorLocation[BATCH_PROGRAM_COUNT];
+        bool batchProjectionDirty[BATCH_PROGRAM_COUNT];
+        // The colour uniform of the one-colour programs, as last set.
+        float batchProgramColor[BATCH_PROGRAM_COUNT][4];
+        bool batchProgramColorKnown[BATCH_PROGRAM_COUNT];
+        // The collected quads: vertices, indices and what they share.
         BatchVertex* batchVertices;
         unsigned short* batchIndices;
         int batchQuadCount;
+        bool batchColorVaries;
         bool batchTextured;
         unsigned int batchTextureId;
         bool batchingAvailable;
