@@ -232,7 +232,7 @@ namespace Ambrel
         batchColor = ColorRGBA8(255, 255, 255, 255);
         batchAdditiveBlending = 0.0f;
         ColorModulativeCompute(batchColor, batchAdditiveBlending, batchColorModulative);
-        textureParametersId = 0;
+        memset(textureParametersSet, 0, sizeof(textureParametersSet));
     }
 
     ScreenOpenGL::~ScreenOpenGL()
@@ -297,7 +297,7 @@ namespace Ambrel
         // screen draws every quad alone.
         batchQuadCount = 0;
         colorUniformStale = false;
-        textureParametersId = 0;
+        memset(textureParametersSet, 0, sizeof(textureParametersSet));
         bool shadersReplaced = parameters->texturedVertexShaderSource || parameters->texturedFragmentShaderSource ||
                                parameters->untexturedVertexShaderSource || parameters->untexturedFragmentShaderSource;
         batchingAvailable = false;
@@ -806,6 +806,7 @@ namespace Ambrel
         {
             return;
         }
+        memset(textureParametersSet, 0, sizeof(textureParametersSet));
         frameFinishPending = true;
         if (triangleCount > triangleCountMax)
         {
@@ -1128,11 +1129,17 @@ namespace Ambrel
         if (batchTextured)
         {
             glBindTexture(GL_TEXTURE_2D, batchTextureId);
-            // Wrap and filter are the texture's own state: set once, not per quad.
-            if (batchTextureId != textureParametersId)
+            // Wrap and filter are the texture's own state: set once, not per
+            // quad or per batch.
+            unsigned int byte = batchTextureId / 8;
+            unsigned char bit = (unsigned char)(1u << (batchTextureId % 8));
+            if ((byte >= sizeof(textureParametersSet)) || !(textureParametersSet[byte] & bit))
             {
                 TextureParametersApply();
-                textureParametersId = batchTextureId;
+                if (byte < sizeof(textureParametersSet))
+                {
+                    textureParametersSet[byte] |= bit;
+                }
             }
             glVertexAttribPointer(ATTRIBUTE_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].u);
         }
@@ -1184,9 +1191,9 @@ namespace Ambrel
         {
             BatchDraw();
         }
-        if (textureParametersId == textureId)
+        if (textureId / 8 < sizeof(textureParametersSet))
         {
-            textureParametersId = 0;
+            textureParametersSet[textureId / 8] &= (unsigned char)~(1u << (textureId % 8));
         }
     }
 

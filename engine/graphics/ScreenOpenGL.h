@@ -156,7 +156,10 @@ namespace Ambrel
         }
         // The texture textureId is about to be deleted or given new
         // contents: quads collected with it are drawn first, and its wrap and
-        // filter parameters are set again before it is next drawn.
+        // filter parameters are set again before it is next drawn. (Batches
+        // set a texture's parameters once a frame; code that deletes textures
+        // by hand and draws a new one under the same name in the same frame
+        // calls this.)
         void TextureChange(unsigned int textureId);
         // For tests and benchmarks only: false draws every quad and rectangle
         // at once with its own call and the model-view uniform (the output is
@@ -268,8 +271,13 @@ namespace Ambrel
         ColorRGBA8 batchColor;
         float batchAdditiveBlending;
         float batchColorModulative[4];
-        // The texture whose wrap and filter parameters were set last; 0 when
-        // unknown.
-        unsigned int textureParametersId;
+        // One bit per texture name below TEXTURE_PARAMETERS_NAME_LIMIT: its
+        // wrap and filter parameters were set this frame (higher names get
+        // them at every batch).
+        enum
+        {
+            TEXTURE_PARAMETERS_NAME_LIMIT = 4096
+        };
+        unsigned char textureParametersSet[TEXTURE_PARAMETERS_NAME_LIMIT / 8];
     };
 }

@@ -438,14 +438,15 @@ TEST_F(RendererBatchTest, RunsOfOneTextureAreOneDrawCall)
     const Case cases[] = {
         { "1000 sprites", true, [&]() { for (auto& s : crowd) s->Draw(); }, 1, 1, 4, 1000 },
         { "1000 sprites, alone", false, [&]() { for (auto& s : crowd) s->Draw(); }, 1000, 1000000, 1000000, 1000 },
-        // The strip's two segments are two textures: three runs per round.
+        // The strip's two segments are two textures: three runs per round,
+        // and each texture's parameters set once.
         { "10 rounds of three textures", true, [&]() {
               for (int i = 0; i < 10; i++)
               {
                   checker->Draw(Point2F(10.0f, 10.0f), tints[0], 0.0f, 0.0f);
                   strip->Draw(Point2F(50.0f, 10.0f), tints[1], 0.0f, 0.0f);
               }
-          }, 30, 1, 120, 30 },
+          }, 30, 1, 12, 30 },
         // Rectangles and images take turns: a run each.
         { "rectangles between images", true, [&]() {
               for (int i = 0; i < 5; i++)
