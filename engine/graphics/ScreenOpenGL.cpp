@@ -237,7 +237,6 @@ namespace Ambrel
 
     ScreenOpenGL::~ScreenOpenGL()
     {
-        BatchRelease();
     }
 
     void ScreenOpenGL::GLSLVersionParse(const char* text, int* major, int* minor)

@@ -524,3 +524,31 @@ TEST_F(RendererBatchTest, TextureChangesWaitForTheQuadsAlreadyCollected)
     red.Deinit();
     blue.Deinit();
 }
+
+TEST_F(RendererBatchTest, ReplacedShadersDrawEveryQuadAlone)
+{
+    // The batch programs cannot follow shaders of the application's own: a
+    // screen with any shader replaced never batches.
+    ScreenParameters parameters;
+    parameters.untexturedFragmentShaderSource =
+        "#version 110\n"
+        "uniform vec4 colorModulative;\n"
+        "void main()\n"
+        "{\n"
+        "   gl_FragColor = colorModulative.bgra;\n"
+        "}";
+    ASSERT_TRUE(Start(parameters));
+    EXPECT_FALSE(theScreen.BatchingCheck());
+    theScreen.BatchingSet(true);
+    EXPECT_FALSE(theScreen.BatchingCheck());
+    FrameStart();
+    {
+        CallCounter counter;
+        for (int i = 0; i < 3; i++)
+            theScreen.RectangleDraw(Box2F(10.0f * (float)i, 0.0f, 5.0f, 5.0f), ColorRGBA8(255, 0, 0, 255), 0.0f, nullptr);
+        EXPECT_EQ(3, counts.draws);
+    }
+    FrameRead();
+    // The application's shader drew them: red comes out blue.
+    EXPECT_TRUE(Near(2, 2, 0, 0, 255));
+}
