@@ -63,8 +63,10 @@ namespace Ambrel
             "   fragmentColor = colorModulative;\n"
             "}";
 
-        // The batch programs: the built-in ones with the colour taken per
-        // vertex instead of from the uniform. The position is computed by the
+        // The batch programs for runs of several colours: the built-in ones
+        // with the colour taken per vertex instead of from the uniform (all
+        // four corners of a quad carry the same colour, which the
+        // interpolation hands on unchanged). The position is computed by the
         // same expression, with the model-view uniform left at the identity
         // (the vertices arrive transformed), so that it rounds as it does for
         // a quad drawn alone.
@@ -114,7 +116,6 @@ namespace Ambrel
             "{\n"
             "   gl_FragColor = varyingColor;\n"
             "}";
-
 
         // The colour uniform's value: premultiplied, the alpha scaled down by
         // the additive factor.
@@ -662,6 +663,7 @@ namespace Ambrel
     void ScreenOpenGL::ProjectionUpload(const Matrix44& matrix)
     {
         BatchFlush();
+        SelectedProgramRestore();
         if (memcmp(matrix.m, projectionMatrix.m, sizeof(projectionMatrix.m)) != 0)
         {
             for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
