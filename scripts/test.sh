@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole suite
 # (unit, thread, window, end-to-end) under a virtual X server, then the unit tests
-# again under AddressSanitizer + UndefinedBehaviorSanitizer and the thread tests
-# under ThreadSanitizer.
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, the thread tests
+# under ThreadSanitizer, and each fuzz target over its corpus plus a few
+# seconds of fuzzing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
@@ -29,14 +30,17 @@ status=0
 echo "== Sanitizers: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" -L unit -j "$jobs" --output-on-failure --timeout 300 || status=1
-echo "== Sanitizers: file decoders, sprite loading and batched drawing under AddressSanitizer (virtual X server)"
+echo "== Sanitizers: file decoders, sprite and font loading, batched drawing under AddressSanitizer (virtual X server)"
 # The GL and X client libraries keep allocations until exit: leak checking is off here.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "${xvfb[@]}" ctest --test-dir "$asan" -L window -R "Png|Bitmap|Prepacked|Sprite|ImageManager|RendererBatch" \
+    "${xvfb[@]}" ctest --test-dir "$asan" -L window -R "Png|Bitmap|Prepacked|Sprite|ImageManager|Font|AnimatedBackground|AnimatedArt|Particle|RendererBatch" \
     --output-on-failure --timeout 300 || status=1
 echo "== Sanitizers: thread tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir "$tsan" -L threads --output-on-failure --timeout 600 || status=1
+
+echo "== Fuzz targets: each over its seed corpus, then 3 s of fuzzing"
+bash "$root/scripts/fuzz.sh" 3 || status=1
 
 echo "== All tests (virtual X server)"
 "${xvfb[@]}" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 || status=1
