@@ -9,6 +9,8 @@
 #include "data/File.h"
 #include "data/FileManager.h"
 #include "graphics/BitmapLoaderPNG.h"
+#include "graphics/Font.h"
+#include "graphics/FontManager.h"
 #include "graphics/Image.h"
 #include "graphics/ImageManagerOpenGL.h"
 #include "graphics/ImageSegment.h"
@@ -127,6 +129,12 @@ protected:
         {
             theImageManager.Unload(checker);
             theImageManager.Unload(strip);
+            for (Font* font : fonts)
+            {
+                if (font)
+                    theFontManager.Unload(font);
+            }
+            theFontManager.Deinit();
             theSpriteManager.Deinit();
             theImageManager.Deinit();
             theTextureManager.Deinit();
@@ -138,7 +146,7 @@ protected:
     }
 
     // Opens the screen with the parameters and loads the art: a 32x32 image,
-    // a 300x40 image (two segments) and sprites of both.
+    // a 300x40 image (two segments), sprites of both, and the game's fonts.
     void ArtLoad(const ScreenParameters& parameters)
     {
         ASSERT_TRUE(Start(parameters));
@@ -153,6 +161,11 @@ protected:
         ASSERT_TRUE(theTextureManager.Init(0));
         ASSERT_TRUE(theImageManager.Init(0));
         ASSERT_TRUE(theSpriteManager.Init());
+        ASSERT_TRUE(theFontManager.Init(0));
+        std::filesystem::copy(std::string(AMBREL_SOURCE_DIR) + "/data/Graphics/Fonts", folder / "Graphics" / "Fonts");
+        fonts[0] = theFontManager.Load("UI", &files);
+        fonts[1] = theFontManager.Load("Title", &files);
+        ASSERT_TRUE(fonts[0] && fonts[1]);
         PngWrite("Batch/Checker", 32, 32, CheckerTexel);
         PngWrite("Batch/Strip", 300, 40, StripTexel);
         std::ofstream json(folder / "Graphics" / "Batch" / "Art.json");
@@ -230,9 +243,9 @@ protected:
 
     // Every kind of drawing, interleaved: images and sprites with every
     // blend amount, colours, rotation, scale and flips, sub-rectangles,
-    // rectangles (clipped too), outlines, lines (subtractive too), a nested
-    // transform, a scissored region, depth-tested quads, and many small
-    // sprites at fractional places and angles.
+    // rectangles (clipped too), outlines, lines (subtractive too), text, a
+    // nested transform, a scissored region, depth-tested quads, and many
+    // small sprites at fractional places and angles.
     void SceneDraw()
     {
         const ColorRGBA8 white(255, 255, 255, 255);
@@ -313,7 +326,30 @@ protected:
         checker->Draw(Point2F(130.0f, 150.0f), white, 0.0f, 1.0f);
         theScreen.RectangleDraw(Box2F(20.0f, 120.0f, 200.0f, 100.0f), ColorRGBA8(0, 0, 255, 90), 0.0f, &clip);
 
-        // A group under an enclosing transform: sprites inside it, and a
+        // Text: both fonts, colours, blend amounts, scales, a clipped line,
+        // aligned lines, text over text.
+        struct Line
+        {
+            int font;
+            const char* text;
+            float x, y, scale;
+            int tint;
+        };
+        const Line lines[] = {
+            { 0, "Batched or not: the same pixels.", 330.0f, 160.0f, 1.0f, 0 },
+            { 0, "Colour, blend 0.5", 330.5f, 176.25f, 1.0f, 3 },
+            { 1, "Title 123", 330.0f, 212.0f, 1.0f, 1 },
+            { 1, "Scaled", 560.3f, 160.0f, 1.7f, 5 },
+            { 0, "Additive over it", 560.0f, 180.0f, 1.25f, 2 },
+        };
+        for (const Line& line : lines)
+        {
+            fonts[line.font]->Draw(line.text, Point2F(line.x, line.y), tints[line.tint].color, Point2F(line.scale, line.scale), 0.0f, tints[line.tint].additive);
+        }
+        fonts[1]->Draw("Cut at the clip edge", Point2F(330.0f, 255.0f), Box2F(340.5f, 228.0f, 150.0f, 20.5f), tints[1].color, Point2F(1.0f, 1.0f), 0.0f, 0.0f);
+        fonts[0]->DrawAligned("Centred\ntwo lines", Box2F(560.0f, 200.0f, 200.0f, 60.0f), Font::ALIGN_CENTER, true, white, Point2F(1.0f, 1.0f), 0.0f, 0.0f, false);
+
+        // A group under an enclosing transform: sprites inside it, text and a
         // rectangle.
         theScreen.MatrixPush();
         theScreen.TranslateAfter(200.5f, 330.25f, 0.0f);
@@ -327,6 +363,7 @@ protected:
             sprite->Draw();
         }
         theScreen.RectangleDraw(Box2F(0.0f, 30.0f, 150.0f, 8.0f), ColorRGBA8(255, 0, 255, 200), 0.0f, nullptr);
+        fonts[0]->Draw("Turned with the group", Point2F(0.0f, 60.0f), tints[1].color, Point2F(1.0f, 1.0f), 0.0f, 0.0f);
         theScreen.MatrixPop();
 
         // A scissored region: quads on both sides of its edges.
@@ -389,6 +426,7 @@ protected:
     bool artLoaded = false;
     Image* checker = nullptr;
     Image* strip = nullptr;
+    Font* fonts[2] = { nullptr, nullptr };
     std::vector<std::unique_ptr<Sprite>> sprites;
 };
 
