@@ -31,6 +31,7 @@ namespace Ambrel
 
         AutomationScreenshotWriter screenshotWriter = nullptr;
         AutomationStateHandler stateHandler = nullptr;
+        AutomationWidgetsHandler widgetsHandler = nullptr;
 
         const int screenshotPendingMax = 8;
         char screenshotPending[screenshotPendingMax][AUTOMATION_TEXT_LENGTH_MAX];
@@ -307,6 +308,11 @@ namespace Ambrel
                 command->type = AUTOMATION_COMMAND_QUIT;
                 return RestEmptyCheck(cursor);
             }
+            if (strcmp(name, "widgets") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_WIDGETS;
+                return RestEmptyCheck(cursor);
+            }
             return false;
         }
 
@@ -370,6 +376,14 @@ namespace Ambrel
             }
         }
 
+        void QueuedWidgetsRun(intptr_t value)
+        {
+            if (QueuedCommandGet(value) != nullptr)
+            {
+                AutomationWidgetsRun();
+            }
+        }
+
         void QueuedScreenshotRun(intptr_t value)
         {
             const AutomationCommand* command = QueuedCommandGet(value);
@@ -426,6 +440,9 @@ namespace Ambrel
                 break;
             case AUTOMATION_COMMAND_STATE:
                 PlatformQueuedCallPost(QueuedStateRun, QueuedValueMake(index));
+                break;
+            case AUTOMATION_COMMAND_WIDGETS:
+                PlatformQueuedCallPost(QueuedWidgetsRun, QueuedValueMake(index));
                 break;
             }
         }
@@ -757,5 +774,20 @@ namespace Ambrel
             return;
         }
         stateHandler();
+    }
+
+    void AutomationWidgetsHandlerSet(AutomationWidgetsHandler handler)
+    {
+        widgetsHandler = handler;
+    }
+
+    void AutomationWidgetsRun()
+    {
+        if (widgetsHandler == nullptr)
+        {
+            WarningPrintf("Automation::WidgetsRun -- No widgets handler installed\n");
+            return;
+        }
+        widgetsHandler();
     }
 }

@@ -21,6 +21,8 @@
 //                                     (an iteration without a frame: the next frame)
 //   state                             the state handler prints its "State:" line
 //   quit                              WM_CLOSE
+//   widgets                           the widgets handler prints one "Widget:" line
+//                                     per widget of the GUI tree
 //
 // A "#" inside a type text or a path also starts the comment.
 //
@@ -42,7 +44,8 @@ namespace Ambrel
         AUTOMATION_COMMAND_CLOSE = 7,
         AUTOMATION_COMMAND_SCREENSHOT = 8,  // text: the path
         AUTOMATION_COMMAND_STATE = 9,
-        AUTOMATION_COMMAND_QUIT = 10
+        AUTOMATION_COMMAND_QUIT = 10,
+        AUTOMATION_COMMAND_WIDGETS = 11
     };
 
     enum
@@ -111,6 +114,14 @@ namespace Ambrel
 
     // Run by the pump when a state command is taken out of the queue.
     void AutomationStateRun();
+
+    // Prints one "Widget:" line per widget of the GUI tree (installed by the
+    // game).
+    typedef void (*AutomationWidgetsHandler)();
+    void AutomationWidgetsHandlerSet(AutomationWidgetsHandler handler);
+
+    // Run by the pump when a widgets command is taken out of the queue.
+    void AutomationWidgetsRun();
 
     // Remembers a screenshot for the next AutomationFrameEnd (the pump calls
     // it when the command is taken out of the queue).

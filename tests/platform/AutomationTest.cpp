@@ -87,6 +87,7 @@ TEST_F(AutomationTest, LinesParseToCommandsOrAreRejected)
         {"12 screenshot out/shot one.png", true, false, AUTOMATION_COMMAND_SCREENSHOT, 12, 0, 0, 0, "out/shot one.png"},
         {"13 state", true, false, AUTOMATION_COMMAND_STATE, 13, 0, 0, 0, ""},
         {"14 quit", true, false, AUTOMATION_COMMAND_QUIT, 14, 0, 0, 0, ""},
+        {"15 widgets  # the GUI tree", true, false, AUTOMATION_COMMAND_WIDGETS, 15, 0, 0, 0, ""},
         // Nothing to do.
         {"", false, false, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"   \r", false, false, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
@@ -122,6 +123,7 @@ TEST_F(AutomationTest, LinesParseToCommandsOrAreRejected)
         {"1 screenshot #comment.png", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 state now", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 quit 3", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 widgets all", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
     };
     for (const LineCase& test : cases)
     {
@@ -412,6 +414,12 @@ namespace
         ++stateCalls;
         stateCallIteration = PlatformMessagePumpIterationGet();
     }
+
+    int widgetsCalls = 0;
+    void WidgetsCount()
+    {
+        ++widgetsCalls;
+    }
 }
 
 TEST_F(AutomationTest, StateAndScreenshotCommandsRunThroughTheirHooks)
@@ -438,6 +446,20 @@ TEST_F(AutomationTest, StateAndScreenshotCommandsRunThroughTheirHooks)
     Pass();
     EXPECT_EQ(1, stateCalls);
     EXPECT_EQ(0, stateCallIteration);
+    AutomationStateHandlerSet(nullptr);
+
+    // The widgets listing goes through its own hook, in file order with the rest.
+    widgetsCalls = 0;
+    AutomationScriptParse("0 widgets\n0 widgets\n", "hooks");
+    PlatformMessagePumpReset();
+    Pass();
+    EXPECT_TRUE(capture.WarningContains("Automation::WidgetsRun -- No widgets handler installed\n"));
+    AutomationWidgetsHandlerSet(WidgetsCount);
+    AutomationScriptParse("0 widgets\n", "hooks");
+    PlatformMessagePumpReset();
+    Pass();
+    EXPECT_EQ(1, widgetsCalls);
+    AutomationWidgetsHandlerSet(nullptr);
 }
 
 TEST_F(AutomationTest, QuitComesLastAndEndsThePass)
