@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     MusicMake(art);
     ItemsMake(art);
     BackgroundsMake(art);
+    GuiMake(art);
 
     int result = 0;
     if (std::strcmp(argv[1], "--mock") == 0)

@@ -1,5 +1,6 @@
 #include "ArtSet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,10 +113,26 @@ namespace ArtMaker
     {
         std::string root = std::string(dataFolder) + "/Graphics/";
         bool ok = true;
+        // One JSON text per resource file, in the order the sheets came.
+        std::vector<std::pair<std::string, std::string>> resources;
         for (const SpriteSheet& sheet : art.Sheets())
         {
             ok = PngWrite(sheet.SheetBuild(), root + sheet.Name() + ".png") && ok;
-            ok = TextWrite(sheet.JsonBuild(), root + sheet.Name() + ".json") && ok;
+            std::string entries = sheet.JsonEntriesBuild();
+            auto found = std::find_if(resources.begin(), resources.end(),
+                                      [&](const auto& r) { return r.first == sheet.ResourceGet(); });
+            if (found == resources.end())
+                resources.emplace_back(sheet.ResourceGet(), entries);
+            else
+                found->second += entries;
+        }
+        for (auto& resource : resources)
+        {
+            // entries of several sheets: every line but the last ends with a comma
+            std::string& text = resource.second;
+            for (size_t at = text.find("}\n"); at != std::string::npos && at + 2 < text.size(); at = text.find("}\n", at + 3))
+                text.replace(at, 2, "},\n");
+            ok = TextWrite("{\n" + text + "}\n", root + resource.first + ".json") && ok;
         }
         for (const auto& image : art.Images())
             ok = PngWrite(image.second, root + image.first + ".png") && ok;

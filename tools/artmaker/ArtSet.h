@@ -43,6 +43,7 @@ namespace ArtMaker
     void MusicMake(ArtSet& art);
     void ItemsMake(ArtSet& art);
     void BackgroundsMake(ArtSet& art);
+    void GuiMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.

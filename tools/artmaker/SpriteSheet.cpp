@@ -37,7 +37,12 @@ namespace ArtMaker
 
     std::string SpriteSheet::JsonBuild() const
     {
-        std::string out = "{\n";
+        return "{\n" + JsonEntriesBuild() + "}\n";
+    }
+
+    std::string SpriteSheet::JsonEntriesBuild() const
+    {
+        std::string out;
         char buffer[256];
         for (size_t a = 0; a < animations.size(); a++)
         {
@@ -61,7 +66,6 @@ namespace ArtMaker
             out += ", \"Origin\": \"" + anim.origin + "\"}";
             out += (a + 1 < animations.size()) ? ",\n" : "\n";
         }
-        out += "}\n";
         return out;
     }
 

@@ -27,8 +27,17 @@ namespace ArtMaker
                           const char* playType = "Loop", const char* origin = "Center");
 
         const std::string& Name() const { return name; }
+        // Sheets of one resource file: a sheet given a resource name writes
+        // its animations into that file (with the other sheets of the same
+        // resource) instead of a file of its own name, so one resource file
+        // can hold frames of different sizes.
+        void ResourceSet(const std::string& resourceNew) { resource = resourceNew; }
+        const std::string& ResourceGet() const { return resource.empty() ? name : resource; }
         Canvas SheetBuild() const;
         std::string JsonBuild() const;
+        // The animation entries alone, one per line, each ending with ",\n"
+        // except the last, which ends with "\n".
+        std::string JsonEntriesBuild() const;
 
         // For previews: the frame of an animation at a time in milliseconds.
         const Canvas* FrameGet(const std::string& animation, int time = 0) const;
@@ -49,6 +58,7 @@ namespace ArtMaker
         const Animation* AnimationFind(const std::string& animation) const;
 
         std::string name;
+        std::string resource;
         int cellWidth, cellHeight, columns;
         std::vector<Canvas> frames;
         std::vector<Animation> animations;

@@ -203,6 +203,53 @@ namespace SoundMaker
             Add(out, 0.18, DrumRender(DRUM_KICK, 0.6, noise), 0.4);
             return Finish(out, 0.06);
         }
+        // The pointer moving onto a button: a soft, high two-step tick.
+        std::vector<float> MenuOverMake()
+        {
+            std::vector<float> out((size_t)(0.12 * SAMPLE_RATE));
+            NoiseSource noise(0x0e7);
+            Add(out, 0.0, VoiceRender(VOICE_MARIMBA, MidiToFrequency(84), 0.02, 0.6, noise), 0.5);
+            Add(out, 0.025, VoiceRender(VOICE_MARIMBA, MidiToFrequency(91), 0.02, 0.5, noise), 0.35);
+            return Finish(out, 0.04);
+        }
+
+        // A button going down: a short, dry click with a little body.
+        std::vector<float> MenuPressMake()
+        {
+            std::vector<float> out((size_t)(0.1 * SAMPLE_RATE));
+            NoiseSource noise(0x9e55);
+            ThudAdd(out, 900.0, 400.0, 0.004, 0.012, 0.8);
+            StateVariableFilter snap;
+            snap.Set(3200.0, 1.2);
+            for (size_t i = 0; i < out.size(); i++)
+            {
+                double t = (double)i / SAMPLE_RATE;
+                snap.Process(noise.Bipolar());
+                out[i] += (float)(0.7 * snap.band * std::exp(-t / 0.004));
+            }
+            return Finish(out, 0.03);
+        }
+
+        // A button released over itself: a bright rising fifth, the choice made.
+        std::vector<float> MenuClickMake()
+        {
+            std::vector<float> out((size_t)(0.3 * SAMPLE_RATE));
+            NoiseSource noise(0xc11c);
+            Add(out, 0.0, VoiceRender(VOICE_SQUARE, MidiToFrequency(79), 0.04, 0.7, noise), 0.45);
+            Add(out, 0.06, VoiceRender(VOICE_SQUARE, MidiToFrequency(86), 0.1, 0.8, noise), 0.45);
+            Add(out, 0.06, VoiceRender(VOICE_BELL, MidiToFrequency(98), 0.08, 0.5, noise), 0.2);
+            return Finish(out, 0.06);
+        }
+
+        // Pressing a button that is disabled: a low, short double buzz.
+        std::vector<float> MenuInvalidMake()
+        {
+            std::vector<float> out((size_t)(0.24 * SAMPLE_RATE));
+            NoiseSource noise(0xbad);
+            Add(out, 0.0, VoiceRender(VOICE_TUBA, MidiToFrequency(43), 0.05, 0.8, noise), 0.6);
+            Add(out, 0.09, VoiceRender(VOICE_TUBA, MidiToFrequency(42), 0.07, 0.8, noise), 0.6);
+            return Finish(out, 0.04);
+        }
     }
 
     std::vector<Effect> EffectsGet()
@@ -211,6 +258,8 @@ namespace SoundMaker
             {"Break", BreakMake},   {"Indestructable", IndestructableMake},
             {"Hit", HitMake},       {"Wall", WallMake},
             {"Powerup", PowerupMake}, {"Takeover", TakeoverMake},
+            {"MenuOver", MenuOverMake}, {"MenuPress", MenuPressMake},
+            {"MenuClick", MenuClickMake}, {"MenuInvalid", MenuInvalidMake},
         };
     }
 }

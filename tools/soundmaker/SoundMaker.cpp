@@ -5,7 +5,8 @@
 //     cmake --build <build> --target soundmaker
 //     <build>/tools/soundmaker <repo>/data
 // which (re)writes <repo>/data/Sounds/*.wav: the effects "Break",
-// "Indestructable", "Hit", "Wall", "Powerup", "Takeover" and the looping
+// "Indestructable", "Hit", "Wall", "Powerup", "Takeover", the interface
+// sounds "MenuOver", "MenuPress", "MenuClick", "MenuInvalid" and the looping
 // theme tracks "Krambleton", "Ossik Drom", "Gummark", "Vorrins",
 // "Grindle Varoom", "Velk Rallo" and "Tavik".
 //
