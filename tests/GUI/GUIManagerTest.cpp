@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "GUITestSupport.h"
+#include "GUI/GUIGamepad.h"
 #include "core/GameStateManager.h"
 #include "graphics/FadeManager.h"
 #include "support/OutputCapture.h"
@@ -354,4 +355,76 @@ TEST_F(GUIManagerTest, WidgetsListingGivesPathsBoxesAndFlags)
               "Widget: Menu.Panel.Inner type=RecorderWidget box=16.00,28.00,30.00,40.00 visible=1 enabled=0\n"
               "Widget: Menu.Hidden type=RecorderWidget box=0.00,0.00,1.50,2.25 visible=0 enabled=1\n",
               capture.OutputGet());
+}
+
+namespace
+{
+    // A gamepad whose buttons the test holds.
+    class TestGamepad : public GUIGamepad
+    {
+    public:
+        bool SelectDownCheck() override { return select; }
+        bool UpDownCheck() override { return up; }
+        bool DownDownCheck() override { return down; }
+        bool LeftDownCheck() override { return left; }
+        bool RightDownCheck() override { return right; }
+        bool select = false, up = false, down = false, left = false, right = false;
+    };
+}
+
+TEST_F(GUIManagerTest, GamepadMovesAlongTheFocusGridAndClicksWithSelect)
+{
+    LayerWrite("Grid", R"({"Children": [
+        {"Name": "A", "Type": "Recorder", "Bounds": "0|0|10|10"},
+        {"Name": "B", "Type": "Recorder", "Bounds": "0|0|10|10"},
+        {"Name": "C", "Type": "Recorder", "Bounds": "0|0|10|10", "Enabled": false},
+        {"Name": "D", "Type": "Recorder", "Bounds": "0|0|10|10"}
+    ]})");
+    GUIStart();
+    ASSERT_TRUE(theGUIManager.Push("Grid", nullptr, nullptr));
+    EXPECT_EQ(4, theGUIManager.GamepadFocusCountGet());  // 5 asks for more than there are
+    TestGamepad* pad = AMBREL_NEW(HEAP_DEFAULT) TestGamepad();
+    EXPECT_FALSE(pad->GamepadFocusIndexSet(4, true));
+    EXPECT_TRUE(pad->GamepadFocusIndexSet(0, true));
+    theGUIManager.GamepadAdd(pad);
+
+    // A B / C D, wrapping sideways only.
+    const char* const grid[] = {"Grid.A", "Grid.B", "Grid.C", "Grid.D"};
+    theGUIManager.FocusGridBuild(grid, 2, 2, false, true);
+    EXPECT_EQ(WidgetGet("Grid.B"), WidgetGet("Grid.A")->NeighbourGet(Widget::DIRECTION_RIGHT));
+    EXPECT_EQ(WidgetGet("Grid.B"), WidgetGet("Grid.A")->NeighbourGet(Widget::DIRECTION_LEFT));
+    EXPECT_EQ(nullptr, WidgetGet("Grid.A")->NeighbourGet(Widget::DIRECTION_UP));
+    EXPECT_EQ(WidgetGet("Grid.C"), WidgetGet("Grid.A")->NeighbourGet(Widget::DIRECTION_DOWN));
+
+    theGUIManager.GamepadFocusPush();
+    theGUIManager.GamepadFocusSet(WidgetGet("Grid.A"), 0);
+    EXPECT_EQ(WidgetGet("Grid.A"), theGUIManager.GamepadFocusGet(0));
+    // Down from A: C is disabled and has no way further down, so A keeps it;
+    // right goes to B; holding right repeats after 500 ms, every 100 ms.
+    pad->down = true;
+    theGUIManager.Update(16);
+    pad->down = false;
+    theGUIManager.Update(16);
+    EXPECT_EQ(WidgetGet("Grid.A"), theGUIManager.GamepadFocusGet(0));
+    pad->right = true;
+    theGUIManager.Update(16);
+    EXPECT_EQ(WidgetGet("Grid.B"), theGUIManager.GamepadFocusGet(0));
+    theGUIManager.Update(490);
+    EXPECT_EQ(WidgetGet("Grid.B"), theGUIManager.GamepadFocusGet(0));
+    theGUIManager.Update(16);
+    EXPECT_EQ(WidgetGet("Grid.A"), theGUIManager.GamepadFocusGet(0));
+    pad->right = false;
+    theGUIManager.Update(16);
+
+    EventLog().clear();
+    pad->select = true;
+    theGUIManager.Update(16);
+    pad->select = false;
+    theGUIManager.Update(16);
+    EXPECT_EQ("A:PadPress A:PadClick", EventLogJoined());
+
+    // A removed widget leaves the focus stacks.
+    static_cast<ContainerWidget*>(WidgetGet("Grid"))->ChildRemoveByName("A");
+    EXPECT_EQ(nullptr, theGUIManager.GamepadFocusGet(0));
+    theGUIManager.Update(16);
 }
