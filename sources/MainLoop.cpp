@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/EventManager.h"
 #include "core/ThreadUtility.h"
+#include "data/ScriptManager.h"
 #include "graphics/Screen.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
@@ -57,7 +58,7 @@ namespace Ambrel
 
         if (active)
         {
-            // Scripts: GarbageCollect(false) comes here.
+            theScripts.GarbageCollect(false);
             theEventManager.Update();
             theMainUpdate.Update();
         }

@@ -9,6 +9,8 @@
 #include "data/FileManager.h"
 #include "data/JSONParser.h"
 #include "data/JSONValue.h"
+#include "data/TextManager.h"
+#include "graphics/AnimatedBackgroundManager.h"
 #include "graphics/FadeManager.h"
 #include "graphics/Screen.h"
 #include "graphics/SpriteManager.h"
@@ -59,7 +61,7 @@ namespace Ambrel
         quitRequested = false;
         theClock.DeltaSkip();
 
-        // Text: TextManager::Init() comes here.
+        theTextManager.Init();
 
         RandomSeedSet(PlatformSystemTimeLow32Get());
 
@@ -70,7 +72,7 @@ namespace Ambrel
         theFadeManager.ColorSet(ColorRGBA8(0, 0, 0, 255));
         theFadeManager.FadeIn(fadeDuration);
 
-        // Animated backgrounds: AnimatedBackgroundManager::Init() comes here.
+        theAnimatedBackgroundManager.Init();
         cursor = AMBREL_NEW(HEAP_DEFAULT) Cursor();
         cursor->Init();
         cursor->ImageSet("Cursor");
@@ -88,13 +90,13 @@ namespace Ambrel
 
         int dt = theClock.FrameTimeGet();
         theFadeManager.Update(dt > 0 ? (unsigned int)dt : 0u);
-        // Animated backgrounds: Update(dt) comes here.
+        theAnimatedBackgroundManager.Update(dt > 0 ? dt : 0);
         theGUIManager.Update(dt);
 
         theGameStateManager.StateUpdate();
 
         theScreen.FrameBegin();
-        // Animated backgrounds: Draw comes here.
+        theAnimatedBackgroundManager.Draw();
         theGameStateManager.StateDraw();
         theGUIManager.Draw();
         if (cursor)
@@ -110,7 +112,7 @@ namespace Ambrel
         theGameStateManager.Deinit();
         theGUIManager.Deinit();
         theSoundManager.StreamDrop();
-        // Animated backgrounds: Deinit comes here.
+        theAnimatedBackgroundManager.Deinit();
         theFadeManager.Deinit();
         if (cursor)
         {
@@ -119,7 +121,7 @@ namespace Ambrel
             cursor = nullptr;
         }
         theSpriteManager.Deinit();
-        // Text: Deinit comes here.
+        theTextManager.Deinit();
     }
 
     void MainUpdate::ConstsLoad()

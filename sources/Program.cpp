@@ -10,7 +10,9 @@
 #include "data/FileManager.h"
 #include "data/FileManagerStdio.h"
 #include "data/JSONValue.h"
+#include "data/ScriptManager.h"
 #include "graphics/BitmapManagerDefault.h"
+#include "graphics/FontManager.h"
 #include "graphics/ImageManagerOpenGL.h"
 #include "graphics/PNGScreenshotWriter.h"
 #include "graphics/Screen.h"
@@ -50,7 +52,7 @@ namespace Ambrel
         DebugOutputLogFileHooksInstall();
         DebugOutputInit();
 
-        // Scripts: ScriptManager::Init(0, theFileManager) comes here.
+        theScripts.Init(HEAP_DEFAULT, theFileManager);
 
         ScreenParameters screenParameters;
         screenParameters.gameSize = Point2I(1024, 768);
@@ -66,7 +68,7 @@ namespace Ambrel
         theTextureManager.Init(HEAP_DEFAULT);
         theImageManager.Init(HEAP_DEFAULT);
 
-        // Fonts: FontManager::Init(0) comes here.
+        theFontManager.Init(HEAP_DEFAULT);
         theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
 
         theMainUpdate.Init();
@@ -81,11 +83,11 @@ namespace Ambrel
         theKeyboardManager.Deinit();
         theMouseManager.Deinit();
         theScreen.Deinit();
-        // Fonts: Deinit comes here.
+        theFontManager.Deinit();
         theImageManager.Deinit();
         theTextureManager.Deinit();
         theBitmapManager.Deinit();
-        // Scripts: Deinit comes here.
+        theScripts.Deinit();
         theEventManager.Deinit();
         DebugOutputDeinit();
         fileManagerStdio.Deinit();

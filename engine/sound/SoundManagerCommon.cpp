@@ -311,6 +311,59 @@ namespace Ambrel
             suspendCount = 0;
     }
 
+    void SoundManagerCommon::StreamPlay(const char* name, bool loop, int volume, const Point3F& position,
+                                        const Point3F& velocity, FileManager* fileManager)
+    {
+        AMBREL_ASSERT(name);
+        AMBREL_ASSERT(fileManager);
+        if (!name || !fileManager)
+            return;
+        if (!stream.StoppedCheck() && streamFileManager == fileManager &&
+            std::strncmp(streamName, name, SOUND_NAME_SIZE - 1) == 0 && std::strlen(name) < SOUND_NAME_SIZE)
+            return;
+        std::snprintf(streamName, sizeof(streamName), "%s", name);
+        streamFileManager = fileManager;
+        stream.Stop();
+        StreamRequest(&stream, name, loop, 1, volume, position, velocity, fileManager);
+    }
+
+    void SoundManagerCommon::StreamRequest(SoundStreamSource* handle, const char* name, bool loop, int category,
+                                           int volume, const Point3F& position, const Point3F& velocity,
+                                           FileManager* fileManager)
+    {
+        AMBREL_ASSERT(handle);
+        AMBREL_ASSERT(name);
+        AMBREL_ASSERT(fileManager);
+        if (!handle || !name || !fileManager)
+            return;
+        if (!handle->StoppedCheck())
+            handle->Stop();
+        volume = VolumeClamp(volume);
+        handle->manager = this;
+        handle->StateSet(1);
+        handle->loopRequested = loop;
+        handle->volumeRequested = volume;
+        handle->position = position;
+        handle->velocity = velocity;
+
+        SoundMessage* message = MessageAllocate();
+        if (!message)
+        {
+            handle->StateSet(0);
+            return;
+        }
+        message->type = SOUND_MESSAGE_STREAM_PLAY;
+        std::snprintf(message->name, sizeof(message->name), "%s", name);
+        message->fileManager = fileManager;
+        message->stream = handle;
+        message->loop = loop ? 1 : 0;
+        message->category = category;
+        message->volume = volume;
+        VectorCopy(message->vectorA, position);
+        VectorCopy(message->vectorB, velocity);
+        MessagePost(message);
+    }
+
     void SoundManagerCommon::StreamDrop()
     {
         if (!stream.StoppedCheck())

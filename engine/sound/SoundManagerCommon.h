@@ -78,6 +78,18 @@ namespace Ambrel
 
         int SuspendCountGet();
 
+        // Plays the manager's own music handle: name + ".snd", category 1.
+        // Nothing happens while that handle already plays (or is about to
+        // play) the same name from the same file manager; otherwise the
+        // handle is stopped and started on the new name. Returns at once.
+        void StreamPlay(const char* name, bool loop, int volume, const Point3F& position, const Point3F& velocity,
+                        FileManager* fileManager);
+        // Starts a stream of name + ".snd" on any handle: a handle that is
+        // not stopped is stopped first (waits); the handle is loading until
+        // the sound thread has opened the file, then playing, or stopped
+        // when that failed. Volume is clamped to 0..100.
+        void StreamRequest(SoundStreamSource* handle, const char* name, bool loop, int category, int volume,
+                           const Point3F& position, const Point3F& velocity, FileManager* fileManager);
         // Stops the manager's own stream and forgets its name (waits).
         void StreamDrop();
         const char* StreamNameGet() const { return streamName; }

@@ -18,6 +18,7 @@
 #include "data/Point3F.h"
 #include "sound/SoundOpenAL.h"
 #include "sound/SoundStreamOpenAL.h"
+#include "sound/SoundStreamOpenALCelt.h"
 #include "sound/SoundStreamSource.h"
 
 namespace Ambrel
@@ -569,14 +570,84 @@ namespace Ambrel
             *message->resultFlag = success;
     }
 
+    void SoundManagerOpenAL::StreamPlayHelper(SoundMessage* message)
+    {
+        SoundStreamSource* handle = message->stream;
+        FileManager* fileManager = message->fileManager;
+        const char* name = message->name;
+        AMBREL_ASSERT(fileManager);
+        if (!fileManager)
+        {
+            if (handle)
+                handle->StateSet(0);
+            return;
+        }
+
+        char fileName[SOUND_NAME_SIZE];
+        int length = std::snprintf(fileName, sizeof(fileName), "%s%s", name, ".snd");
+        if (length < 0 || length >= (int)sizeof(fileName) || !fileManager->ExistsCheck(fileName))
+        {
+            if (handle)
+                handle->StateSet(0);
+            WarningPrintf("SoundManagerOpenAL::StreamPlayHelper -- unable to find sound stream file: \"%s%s\"\n", name,
+                          ".snd");
+            return;
+        }
+
+        File* file = fileManager->Open(fileName, FILE_OPEN_READ, threadHeapId);
+        if (!file)
+        {
+            if (handle)
+                handle->StateSet(0);
+            WarningPrintf("SoundManagerOpenAL::StreamPlayHelper -- unable to open sound stream file: \"%s\"\n", fileName);
+            return;
+        }
+
+        unsigned char encodingBytes[4] = {0, 0, 0, 0};
+        file->Read(encodingBytes, (int)sizeof(encodingBytes));
+        file->PositionSet(0, 0);
+        int encoding = (int)Read32(encodingBytes);
+        if (encoding != SOUND_STREAM_ENCODING_CELT)
+        {
+            WarningPrintf("SoundManagerOpenAL::StreamPlayHelper -- Unsupported encoding (%d) for file: %s\n", encoding, name);
+            fileManager->Close(file);
+            if (handle)
+                handle->StateSet(0);
+            return;
+        }
+
+        SoundStreamOpenALCelt* stream = AMBREL_NEW(threadHeapId) SoundStreamOpenALCelt(this);
+        if (handle)
+            handle->stream = stream;
+        if (stream->Init(file, fileManager, threadHeapId, handle, message->loop != 0, message->category,
+                         message->volume, VectorGet(message->vectorA), VectorGet(message->vectorB)))
+        {
+            if (handle)
+                handle->StateSet(2);
+            activeStreams.Add(stream);
+        }
+        else
+        {
+            // Closes the file and marks the handle stopped.
+            stream->Deinit();
+            delete stream;
+        }
+    }
+
+    void SoundManagerOpenAL::StreamGainUpdate(SoundStreamOpenAL* stream)
+    {
+        if (!stream->hasSource)
+            return;
+        float categoryGain = (float)CategoryVolumeAppliedGet(stream->category) / 100.0f;
+        alSourcef(stream->sourceID, AL_GAIN, categoryGain * (float)stream->volume / 100.0f);
+    }
+
     void SoundManagerOpenAL::StreamMessageHandle(SoundMessage* message)
     {
         SoundStreamSource* handle = message->stream;
         if (message->type == SOUND_MESSAGE_STREAM_PLAY)
         {
-            // No stream decoder is available: the request ends stopped.
-            if (handle)
-                handle->StateSet(0);
+            StreamPlayHelper(message);
             return;
         }
         if (!handle || handle->StoppedCheck())
@@ -596,7 +667,14 @@ namespace Ambrel
             stream->Stop();
             int index = activeStreams.Find(stream);
             if (index >= 0)
+            {
                 StreamDestroy(index);
+            }
+            else
+            {
+                stream->Deinit();
+                delete stream;
+            }
             handle->stream = nullptr;
             handle->StateSet(0);
             break;
@@ -606,6 +684,18 @@ namespace Ambrel
             break;
         case SOUND_MESSAGE_STREAM_RESUME:
             stream->Resume();
+            break;
+        case SOUND_MESSAGE_STREAM_VELOCITY:
+            if (stream->hasSource)
+                alSourcefv(stream->sourceID, AL_VELOCITY, message->vectorB);
+            break;
+        case SOUND_MESSAGE_STREAM_POSITION:
+            if (stream->hasSource)
+                alSourcefv(stream->sourceID, AL_POSITION, message->vectorA);
+            break;
+        case SOUND_MESSAGE_STREAM_VOLUME:
+            stream->volume = message->volume;
+            StreamGainUpdate(stream);
             break;
         case SOUND_MESSAGE_STREAM_POSITION_GET:
             if (message->resultValue)
@@ -743,6 +833,9 @@ namespace Ambrel
                 categoryVolumes[message->index] = message->value;
                 for (int i = 0; i < activeSources.SizeGet(); i++)
                     activeSources[i]->GainUpdate();
+                // Streams have a category too: music follows its volume.
+                for (int i = 0; i < activeStreams.SizeGet(); i++)
+                    StreamGainUpdate(activeStreams[i]);
             }
             break;
         default:

@@ -58,14 +58,18 @@ namespace Ambrel
         // Sound thread: OpenAL source names for streams.
         bool SourceIDTake(unsigned int* sourceIDOut);
         void SourceIDGive(unsigned int sourceID);
+        // Sound thread: applies a stream's volume and its category's volume.
+        void StreamGainUpdate(SoundStreamOpenAL* stream);
 
     protected:
         void StreamsUpdate() override;
         void SourcesReclaim() override;
         void MessageHandle(SoundMessage* message) override;
 
-        // Part of the stream requests (20 to 27).
+        // The stream requests (20 to 27).
         virtual void StreamMessageHandle(SoundMessage* message);
+        // Message 20: opens name + ".snd" and starts a stream on it.
+        void StreamPlayHelper(SoundMessage* message);
 
     private:
         Sound* WAVLoad(File* file, const char* name);

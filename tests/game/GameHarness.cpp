@@ -21,7 +21,7 @@ GameHarness::~GameHarness()
     Stop();
 }
 
-bool GameHarness::Start(const std::string& script, const std::string& localTime)
+bool GameHarness::Start(const std::string& script, const std::string& localTime, const std::string& dataRoot)
 {
     char path[] = "/tmp/ambrel_game_XXXXXX";
     int descriptor = mkstemp(path);
@@ -44,7 +44,7 @@ bool GameHarness::Start(const std::string& script, const std::string& localTime)
 
     // The entry point's order (memory and logging are the test main's).
     theClock.Init();
-    if (!theProgram.StartUp(AMBREL_SOURCE_DIR "/data/"))
+    if (!theProgram.StartUp(dataRoot.empty() ? AMBREL_SOURCE_DIR "/data/" : dataRoot.c_str()))
     {
         theProgram.ShutDown();
         return false;

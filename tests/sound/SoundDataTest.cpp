@@ -2,7 +2,8 @@
 // game asks for loads through the sound manager as 16-bit mono, the effects
 // are short and start and end in silence, and every theme track loops
 // without a click (its last sample runs on into its first like any other
-// pair of neighbours).
+// pair of neighbours). The music stream made from a theme track plays like
+// its source and loops as cleanly.
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +17,15 @@
 #include <gtest/gtest.h>
 
 #include "OutputCapture.h"
+#include "SoundAnalysis.h"
+#include "SoundTestSupport.h"
 #include "core/Allocator.h"
 #include "core/EventManager.h"
 #include "core/Memory.h"
 #include "data/FileManagerStdio.h"
 #include "sound/SoundManagerOpenAL.h"
 #include "sound/SoundOpenAL.h"
+#include "sound/SoundResampler.h"
 
 using namespace Ambrel;
 
@@ -226,4 +230,69 @@ TEST_F(SoundDataTest, ThemeTracksLoopWithoutAClick)
         EXPECT_LT(std::fabs(level.mean), 16.0);
         EXPECT_TRUE(SeamlessCheck(samples));
     }
+}
+
+// "Sounds/Krambleton.snd" is the theme track made into a looping stream (by
+// tools/sndenc --loop): decoded as the sound thread decodes it, the second
+// pass over the file matches the track resampled to the stream's length,
+// as closely around the loop point as anywhere, with the track's spectrum,
+// and it loops without a click.
+TEST_F(SoundDataTest, MusicStreamPlaysItsTrackAndLoops)
+{
+    std::vector<int> track = SamplesRead("Sounds/Krambleton");
+    ASSERT_FALSE(track.empty());
+    File* file = dataFiles.Open("Sounds/Krambleton.snd", FILE_OPEN_READ, HEAP_SOUND_THREAD);
+    ASSERT_NE(nullptr, file);
+    SoundStreamOpenALCelt stream(nullptr);
+    ASSERT_TRUE(stream.DecodeBegin(file, &dataFiles, HEAP_SOUND_THREAD, true));
+    EXPECT_EQ(48000, stream.SampleRateGet());
+    EXPECT_EQ(1, stream.ChannelsGet());
+    const int cycle = stream.FrameCountGet() * stream.SamplesPerFrameGet();
+    stream.Deinit();
+    // One cycle of the track at the stream's rate, whole frames long.
+    EXPECT_NEAR((double)track.size() * 48000.0 / SAMPLE_RATE, (double)cycle, 240.0);
+    std::vector<int16_t> decoded = SoundTest::StreamDecode(&dataFiles, "Sounds/Krambleton.snd", true, 2 * cycle + 4800);
+
+    std::vector<float> source(track.begin(), track.end());
+    std::vector<float> expected((size_t)cycle);
+    ASSERT_TRUE(SoundResampler::Resample(source.data(), (int)source.size(), 1, true,
+                                         (double)source.size() / cycle, expected.data(), cycle));
+
+    // Error of the second pass in 10 ms stretches, against the sound.
+    const int stretch = 480;
+    double errorSum = 0.0;
+    double soundSum = 0.0;
+    double worstElsewhere = 0.0;
+    double worstAtLoopPoint = 0.0;
+    for (int start = cycle - 4800; start + stretch <= 2 * cycle + 4800; start += stretch)
+    {
+        double error = 0.0;
+        for (int i = start; i < start + stretch; i++)
+        {
+            double difference = (double)decoded[(size_t)i] - expected[(size_t)(i % cycle)];
+            error += difference * difference;
+            if (i >= cycle && i < 2 * cycle)
+                soundSum += (double)expected[(size_t)(i % cycle)] * expected[(size_t)(i % cycle)];
+        }
+        if (start >= cycle && start < 2 * cycle)
+            errorSum += error;
+        double rms = std::sqrt(error / stretch);
+        bool loopPoint = std::abs(start - 2 * cycle) <= 2 * stretch;
+        (loopPoint ? worstAtLoopPoint : worstElsewhere) = std::max(loopPoint ? worstAtLoopPoint : worstElsewhere, rms);
+    }
+    EXPECT_LT(SoundTest::Decibels(std::sqrt(errorSum / soundSum)), -20.0);
+    EXPECT_LT(worstAtLoopPoint, 1.5 * worstElsewhere);
+
+    // The spectrum in octaves from 62.5 Hz to 8 kHz, where the track has its
+    // sound, within 1 dB.
+    std::vector<double> trackValues(track.begin(), track.end());
+    std::vector<double> decodedValues(decoded.begin() + cycle, decoded.begin() + 2 * cycle);
+    std::vector<double> trackBands = SoundTest::OctaveBands(trackValues, SAMPLE_RATE, 7);
+    std::vector<double> decodedBands = SoundTest::OctaveBands(decodedValues, 48000, 7);
+    for (size_t band = 0; band < trackBands.size(); band++)
+        EXPECT_NEAR(0.0, 10.0 * std::log10(decodedBands[band] / trackBands[band]), 1.0) << "octave " << band;
+
+    // The decoded loop joins up like the track does.
+    std::vector<int> pass(decoded.begin() + cycle, decoded.begin() + 2 * cycle);
+    EXPECT_TRUE(SeamlessCheck(pass));
 }

@@ -16,8 +16,11 @@
 #include "core/Memory.h"
 #include "data/FileManagerStdio.h"
 #include "data/FileTestFolder.h"
+#include "core/Table.h"
 #include "sound/Sound.h"
 #include "sound/SoundManagerOpenAL.h"
+#include "sound/SoundStreamEncoder.h"
+#include "sound/SoundStreamOpenALCelt.h"
 
 namespace SoundTest
 {
@@ -86,6 +89,74 @@ namespace SoundTest
         return Wav(1, 1, rate, 16, Sine16((int)(rate * (uint32_t)milliseconds / 1000), rate, 440.0, 12000.0));
     }
 
+    // A ".snd" header: encoding, sample rate, frame count, compressed frame
+    // size, samples per frame, channels.
+    inline std::string SndHeader(int encoding, int rate, int frameCount, int frameSize, int samplesPerFrame,
+                                 int channels)
+    {
+        std::string bytes;
+        for (int value : {encoding, rate, frameCount, frameSize, samplesPerFrame, channels})
+            Put32(bytes, (uint32_t)value);
+        return bytes;
+    }
+
+    // Interleaved 16-bit samples: every channel a sum of sines, each given as
+    // (frequency, amplitude); channel c takes tones[c].
+    inline std::vector<int16_t> Tones(int frameCount, int rate,
+                                      const std::vector<std::vector<std::pair<double, double>>>& tones)
+    {
+        int channels = (int)tones.size();
+        std::vector<int16_t> samples((size_t)frameCount * channels);
+        for (int i = 0; i < frameCount; i++)
+        {
+            for (int c = 0; c < channels; c++)
+            {
+                double value = 0.0;
+                for (const auto& tone : tones[c])
+                    value += tone.second * std::sin(2.0 * 3.14159265358979 * tone.first * i / rate);
+                samples[(size_t)i * channels + c] = (int16_t)std::lround(value);
+            }
+        }
+        return samples;
+    }
+
+    // A ".snd" stream of the samples made by the engine's encoder.
+    inline std::string Snd(const std::vector<int16_t>& samples, int channels, int rate, bool loop,
+                           int samplesPerFrame = 480, int frameBytes = 0)
+    {
+        Ambrel::Table<unsigned char> bytes;
+        bytes.Init();
+        bool encoded = Ambrel::SoundStreamEncoder::Encode(samples.data(), (int)(samples.size() / channels), channels,
+                                                          rate, samplesPerFrame, frameBytes, loop, &bytes);
+        std::string result = encoded ? std::string((const char*)bytes.DataGet(), (size_t)bytes.SizeGet()) : "";
+        bytes.Deinit();
+        return result;
+    }
+
+    // What a stream plays, decoded page by page as the sound thread does:
+    // at least frameCount frames (whole pages), interleaved. Empty when the
+    // stream does not open.
+    inline std::vector<int16_t> StreamDecode(Ambrel::FileManager* fileManager, const std::string& fileName, bool loop,
+                                             int frameCount)
+    {
+        std::vector<int16_t> samples;
+        Ambrel::File* file = fileManager->Open(fileName.c_str(), Ambrel::FILE_OPEN_READ, Ambrel::HEAP_SOUND_THREAD);
+        if (!file)
+            return samples;
+        Ambrel::SoundStreamOpenALCelt stream(nullptr);
+        if (stream.DecodeBegin(file, fileManager, Ambrel::HEAP_SOUND_THREAD, loop))
+        {
+            int pageSamples = stream.PageSizeGet() / 2;
+            while ((int)samples.size() < frameCount * stream.ChannelsGet())
+            {
+                stream.PageDecode();
+                samples.insert(samples.end(), stream.PageDataGet(), stream.PageDataGet() + pageSamples);
+            }
+        }
+        stream.Deinit();
+        return samples;
+    }
+
     // Event manager, a file manager on a temporary folder, and
     // theSoundManager as the entry point starts it. Tests in the background
     // (no window) start with new sounds held paused; Foreground() ends that.
@@ -116,6 +187,8 @@ namespace SoundTest
 
         // Writes name + ".wav".
         void WavWrite(const std::string& name, const std::string& bytes) { folder.Write(name + ".wav", bytes); }
+        // Writes name + ".snd".
+        void SndWrite(const std::string& name, const std::string& bytes) { folder.Write(name + ".snd", bytes); }
 
         FileTestFolder folder;
         Ambrel::FileManagerStdio fileManager;

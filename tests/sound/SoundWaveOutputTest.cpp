@@ -1,11 +1,14 @@
 // What a played sound really sounds like: the audio library writes its mix to
 // a WAV file (its "wave" output driver), and the file is measured. A played
 // effect must reach the output at the time it was played, fall silent while
-// the program lacks the focus and come back when it returns.
+// the program lacks the focus and come back when it returns. A looping
+// stream must be heard without a gap or a click through its loop points,
+// follow the focus the same way, and follow its category's volume.
 //
 // The driver is chosen when the library first opens a device, once per
-// process, so the test runs its playing half in a child process of this test
-// executable with the library's configuration pointed at a file of its own.
+// process, so each test runs its playing half in a child process of this
+// test executable with the library's configuration pointed at a file of its
+// own.
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SoundAnalysis.h"
 #include "SoundTestSupport.h"
 
 using namespace Ambrel;
@@ -28,6 +32,9 @@ namespace
 {
     const char* CHILD_VARIABLE = "AMBREL_SOUND_WAVE_FOLDER";
     const int OUTPUT_RATE = 22050;
+    // Streams are made at 48000 Hz; an output at that rate hears them as
+    // they are, without the mixer's resampling.
+    const int STREAM_OUTPUT_RATE = 48000;
 
     // Milliseconds since start, as the child saw them.
     struct Timeline
@@ -35,8 +42,36 @@ namespace
         long play = 0;
         long focusLose = 0;
         long focusGain = 0;
+        long mute = 0;  // streams: the music category's volume set to 0
         long end = 0;
     };
+
+    // Runs this test again in a child process with the wave driver writing
+    // folder/out.wav at that rate; reads the child's timeline.
+    bool ChildLaunch(const FileTestFolder& folder, const char* testName, int rate, Timeline* timeline)
+    {
+        std::string output = folder.Get("out.wav");
+        folder.Write("alsoft.conf", "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = " +
+                                        std::to_string(rate) + "\n[wave]\nfile = " + output + "\n");
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF='" + folder.Get("alsoft.conf") + "' " +
+                              CHILD_VARIABLE + "='" + folder.Get() + "' '" + self + "' --gtest_filter=" + testName +
+                              " > '" + folder.Get("child.txt") + "' 2>&1";
+        int status = std::system(command.c_str());
+        EXPECT_EQ(0, status) << folder.Read("child.txt");
+        std::ifstream timelineFile(folder.Get("timeline.txt"));
+        bool read = (bool)(timelineFile >> timeline->play >> timeline->focusLose >> timeline->focusGain >>
+                           timeline->mute >> timeline->end);
+        EXPECT_TRUE(read) << folder.Read("child.txt");
+        return status == 0 && read;
+    }
+
+    void TimelineWrite(const std::string& folder, const Timeline& timeline)
+    {
+        std::ofstream out(folder + "/timeline.txt");
+        out << timeline.play << " " << timeline.focusLose << " " << timeline.focusGain << " " << timeline.mute << " "
+            << timeline.end << "\n";
+    }
 
     long MillisecondsSince(std::chrono::steady_clock::time_point start)
     {
@@ -85,8 +120,44 @@ namespace
         fileManager.Deinit();
         theEventManager.Deinit();
 
-        std::ofstream out(folder + "/timeline.txt");
-        out << timeline.play << " " << timeline.focusLose << " " << timeline.focusGain << " " << timeline.end << "\n";
+        TimelineWrite(folder, timeline);
+    }
+
+    // The stream child: plays a looping stream as the music, loses and
+    // regains the focus, then turns the music category down to nothing.
+    void StreamChildRun(const std::string& folder)
+    {
+        unsetenv("ALSOFT_DRIVERS");
+        FileManagerStdio fileManager;
+        ASSERT_TRUE(theEventManager.Init(HEAP_DEFAULT));
+        ASSERT_TRUE(fileManager.Init(folder.c_str()));
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]));
+        theEventManager.Trigger("OnOSFocusGain");
+
+        Timeline timeline;
+        Sleep(300);
+        timeline.play = MillisecondsSince(start);
+        theSoundManager.StreamPlay("Sounds/Loop", true, 100, Point3F(), Point3F(), &fileManager);
+        // Two loop points of the one-second loop.
+        Sleep(2600);
+        timeline.focusLose = MillisecondsSince(start);
+        theEventManager.Trigger("OnOSFocusLose");
+        Sleep(500);
+        timeline.focusGain = MillisecondsSince(start);
+        theEventManager.Trigger("OnOSFocusGain");
+        Sleep(600);
+        timeline.mute = MillisecondsSince(start);
+        theSoundManager.CategoryVolumeSet(1, 0);
+        theSoundManager.Flush();
+        Sleep(400);
+        timeline.end = MillisecondsSince(start);
+        EXPECT_EQ(2, theSoundManager.StreamGet()->StateGet());
+
+        theSoundManager.Deinit();
+        fileManager.Deinit();
+        theEventManager.Deinit();
+        TimelineWrite(folder, timeline);
     }
 
     // 16-bit mono samples of a WAV file (any format chunk layout); empty when
@@ -128,10 +199,10 @@ namespace
     }
 
     // Root mean square of the samples in [from, to) milliseconds.
-    double Loudness(const std::vector<int16_t>& samples, long from, long to)
+    double Loudness(const std::vector<int16_t>& samples, long from, long to, int rate = OUTPUT_RATE)
     {
-        size_t first = (size_t)std::max(0L, from) * OUTPUT_RATE / 1000;
-        size_t last = std::min(samples.size(), (size_t)std::max(0L, to) * OUTPUT_RATE / 1000);
+        size_t first = (size_t)std::max(0L, from) * rate / 1000;
+        size_t last = std::min(samples.size(), (size_t)std::max(0L, to) * rate / 1000);
         if (last <= first)
             return 0.0;
         double sum = 0.0;
@@ -152,22 +223,10 @@ TEST(SoundWaveOutputTest, PlayedSoundIsHeardAndPausesWithoutFocus)
     FileTestFolder folder;
     // A 4 s tone: long enough to outlast the whole run.
     folder.Write("Sounds/Tone.wav", Wav(1, 1, 22050, 16, Sine16(22050 * 4, 22050, 440.0, 12000.0)));
-    std::string output = folder.Get("out.wav");
-    folder.Write("alsoft.conf", "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = " +
-                                    std::to_string(OUTPUT_RATE) + "\n[wave]\nfile = " + output + "\n");
-
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF='" + folder.Get("alsoft.conf") + "' " + CHILD_VARIABLE +
-                          "='" + folder.Get() + "' '" + self +
-                          "' --gtest_filter=SoundWaveOutputTest.PlayedSoundIsHeardAndPausesWithoutFocus > '" +
-                          folder.Get("child.txt") + "' 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_EQ(0, status) << folder.Read("child.txt");
-
     Timeline timeline;
-    std::ifstream timelineFile(folder.Get("timeline.txt"));
-    ASSERT_TRUE(timelineFile >> timeline.play >> timeline.focusLose >> timeline.focusGain >> timeline.end)
-        << folder.Read("child.txt");
+    ASSERT_TRUE(ChildLaunch(folder, "SoundWaveOutputTest.PlayedSoundIsHeardAndPausesWithoutFocus", OUTPUT_RATE,
+                            &timeline));
+    std::string output = folder.Get("out.wav");
     std::vector<int16_t> samples = SamplesRead(output);
     ASSERT_GT(samples.size(), (size_t)(timeline.end - 200) * OUTPUT_RATE / 1000) << "output too short";
 
@@ -195,4 +254,72 @@ TEST(SoundWaveOutputTest, PlayedSoundIsHeardAndPausesWithoutFocus)
     EXPECT_GT(Loudness(samples, timeline.play + margin, timeline.focusLose - margin), heard);
     EXPECT_LT(Loudness(samples, timeline.focusLose + margin, timeline.focusGain - margin), silent);
     EXPECT_GT(Loudness(samples, timeline.focusGain + margin, timeline.end - margin), heard);
+}
+
+TEST(SoundWaveOutputTest, LoopingStreamRunsOnWithoutSeamsAndFollowsFocusAndVolume)
+{
+    if (const char* childFolder = std::getenv(CHILD_VARIABLE))
+    {
+        StreamChildRun(childFolder);
+        return;
+    }
+
+    FileTestFolder folder;
+    // One second of a 500 Hz tone: 500 whole cycles, a clean loop.
+    const double amplitude = 8000.0;
+    const int rate = STREAM_OUTPUT_RATE;
+    folder.Write("Sounds/Loop.snd", Snd(Tones(rate, rate, {{{500.0, amplitude}}}), 1, rate, true));
+    Timeline timeline;
+    ASSERT_TRUE(ChildLaunch(folder, "SoundWaveOutputTest.LoopingStreamRunsOnWithoutSeamsAndFollowsFocusAndVolume",
+                            rate, &timeline));
+    std::vector<int16_t> samples = SamplesRead(folder.Get("out.wav"));
+    ASSERT_GT(samples.size(), (size_t)(timeline.end - 200) * rate / 1000) << "output too short";
+
+    const double heard = amplitude / std::sqrt(2.0) / 2.0;
+    const double silent = 100.0;
+    const long margin = 150;
+
+    EXPECT_LT(Loudness(samples, 0, timeline.play - margin, rate), silent);
+    long onset = -1;
+    for (long ms = 0; ms + 5 <= timeline.end; ms++)
+    {
+        if (Loudness(samples, ms, ms + 5, rate) > heard)
+        {
+            onset = ms;
+            break;
+        }
+    }
+    ASSERT_GE(onset, 0) << "never heard";
+    EXPECT_NEAR((double)timeline.play, (double)onset, (double)margin);
+
+    // From just after the start (the decoder begins with nothing to go on)
+    // to the focus loss the tone runs on as one unbroken sine, through two
+    // loop points: a gap, a jump or a click anywhere would leave the fit.
+    const int period = rate / 500;
+    size_t first = (size_t)(onset + 100) * rate / 1000;
+    size_t count = ((size_t)(timeline.focusLose - margin) * rate / 1000 - first) / period * period;
+    ASSERT_GT(count, (size_t)2 * rate);
+    ToneFit fit = TonesFit(Channel(samples, 1, 0, first, count), rate, {500.0});
+    EXPECT_NEAR(0.0, Decibels(fit.amplitudes[0] / amplitude), 0.5);
+    EXPECT_LT(Decibels(fit.residual / amplitude), -40.0);
+    double peak = 0.0;
+    for (double value : fit.rest)
+        peak = std::max(peak, std::fabs(value));
+    EXPECT_LT(Decibels(peak / amplitude), -30.0) << "largest step away from the tone";
+    // Around each loop point in particular.
+    for (long loopPoint = onset + 1000; loopPoint < timeline.focusLose - margin - 50; loopPoint += 1000)
+    {
+        SCOPED_TRACE(loopPoint);
+        size_t from = (size_t)(loopPoint - 50) * rate / 1000 - first;
+        double seamPeak = 0.0;
+        for (size_t i = from; i < from + (size_t)rate / 10 && i < fit.rest.size(); i++)
+            seamPeak = std::max(seamPeak, std::fabs(fit.rest[i]));
+        EXPECT_LT(Decibels(seamPeak / amplitude), -30.0);
+    }
+
+    // Silent without the focus, heard again with it, silent once the music
+    // category is turned down.
+    EXPECT_LT(Loudness(samples, timeline.focusLose + margin, timeline.focusGain - margin, rate), silent);
+    EXPECT_GT(Loudness(samples, timeline.focusGain + margin, timeline.mute - margin, rate), 2.0 * heard * 0.9);
+    EXPECT_LT(Loudness(samples, timeline.mute + margin, timeline.end - margin, rate), silent);
 }

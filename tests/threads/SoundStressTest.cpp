@@ -1,6 +1,8 @@
 // The sound thread under load: tens of thousands of requests from the game
 // thread and a second poster, while the 16 ms tick keeps waking the sound
 // thread. Nothing deadlocks, every request is carried out, Flush returns.
+// Streams are started, steered, stopped and run out while the sound thread
+// refills them and the focus comes and goes.
 
 #include <atomic>
 #include <chrono>
@@ -183,4 +185,91 @@ TEST_F(SoundStressTest, FocusChangesWhileSoundsComeAndGo)
     EXPECT_EQ(0, blip->PlayCountGet());
     EXPECT_EQ(0, theSoundManager.SuspendCountGet());
     theSoundManager.Unload(blip);
+}
+
+TEST_F(SoundStressTest, StreamsComeAndGoWhileTheSoundThreadRefillsThem)
+{
+    Watchdog watchdog(240);
+    Foreground();
+    // 0.1 s each: the short one often ends by itself during the run.
+    std::vector<int16_t> tone = Tones(4800, 48000, {{{500.0, 8000.0}}});
+    SndWrite("Sounds/Short", Snd(tone, 1, 48000, false));
+    SndWrite("Sounds/Loop", Snd(tone, 1, 48000, true));
+
+    // A second thread keeps a stream of its own going.
+    std::atomic<bool> running(true);
+    std::thread other([&] {
+        SoundStreamSource own;
+        for (int i = 0; running; i++)
+        {
+            if (own.StoppedCheck())
+                theSoundManager.StreamRequest(&own, i % 2 ? "Sounds/Loop" : "Sounds/Short", i % 2 != 0, 2, 50,
+                                              Point3F(), Point3F(), &fileManager);
+            own.VolumeSet(i % 101);
+            own.PositionSet(Point3F((float)i, 0.0f, 0.0f));
+            if (i % 5 == 0)
+                own.PositionGet();
+            if (i % 17 == 0)
+                own.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        own.Deinit();
+    });
+
+    const int handleCount = 3;
+    SoundStreamSource handles[handleCount];
+    int requests = 0;
+    for (int i = 0; i < 600; i++)
+    {
+        SoundStreamSource& handle = handles[i % handleCount];
+        switch (i % 7)
+        {
+        case 0:
+        case 3:
+            theSoundManager.StreamRequest(&handle, i % 2 ? "Sounds/Loop" : "Sounds/Short", i % 2 != 0, 0, 80,
+                                          Point3F(), Point3F(), &fileManager);
+            requests++;
+            break;
+        case 1:
+            handle.Pause();
+            break;
+        case 2:
+            handle.Resume();
+            break;
+        case 4:
+            handle.VolumeSet(i % 120);
+            handle.VelocitySet(Point3F(0.0f, (float)i, 0.0f));
+            break;
+        case 5:
+            handle.PositionGet();
+            break;
+        default:
+            handle.Stop();
+            break;
+        }
+        if (i % 20 == 0)
+            theSoundManager.StreamPlay(i % 40 ? "Sounds/Loop" : "Sounds/Short", i % 40 != 0, 100, Point3F(), Point3F(),
+                                       &fileManager);
+        if (i % 50 == 0)
+            theEventManager.Trigger(i % 100 == 0 ? "OnOSFocusLose" : "OnOSFocusGain");
+        if (i % 97 == 0)
+            theSoundManager.StopAll();
+        if (i % 10 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    running = false;
+    other.join();
+    theEventManager.Trigger("OnOSFocusGain");
+    theSoundManager.Flush();
+    EXPECT_GE(theSoundManager.MessageHandledCountGet(SOUND_MESSAGE_STREAM_PLAY), requests);
+
+    theSoundManager.StopAll();
+    for (SoundStreamSource& handle : handles)
+    {
+        EXPECT_TRUE(handle.StoppedCheck());
+        EXPECT_EQ(nullptr, handle.stream);
+    }
+    EXPECT_TRUE(theSoundManager.StreamGet()->StoppedCheck());
+    theSoundManager.StreamDrop();
+    EXPECT_EQ(0, theSoundManager.SuspendCountGet());
 }

@@ -51,6 +51,8 @@ int main(int argc, char** argv)
     ItemsMake(art);
     BackgroundsMake(art);
     GuiMake(art);
+    AnimatedBackgroundMake(art);
+    ParticleEffectsMake(art);
 
     int result = 0;
     if (std::strcmp(argv[1], "--mock") == 0)
@@ -88,8 +90,8 @@ int main(int argc, char** argv)
     {
         result = ArtWrite(art, argv[1]) ? 0 : 1;
         if (!result)
-            std::printf("artmaker: wrote %d sprite resource files and %d images under %s/Graphics\n",
-                        (int)art.Sheets().size(), (int)art.Images().size(), argv[1]);
+            std::printf("artmaker: wrote %d sprite resource files, %d images and %d data files under %s/Graphics\n",
+                        (int)art.Sheets().size(), (int)art.Images().size(), (int)art.Texts().size(), argv[1]);
     }
     return result;
 }

@@ -26,6 +26,11 @@ namespace ArtMaker
         images.emplace_back(name, canvas);
     }
 
+    void ArtSet::TextAdd(const std::string& name, const std::string& text)
+    {
+        texts.emplace_back(name, text);
+    }
+
     const SpriteSheet* ArtSet::SheetGet(const std::string& name) const
     {
         for (const SpriteSheet& sheet : sheets)
@@ -136,6 +141,8 @@ namespace ArtMaker
         }
         for (const auto& image : art.Images())
             ok = PngWrite(image.second, root + image.first + ".png") && ok;
+        for (const auto& text : art.Texts())
+            ok = TextWrite(text.second, root + text.first) && ok;
         return ok;
     }
 }

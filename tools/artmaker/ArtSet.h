@@ -24,15 +24,20 @@ namespace ArtMaker
         SpriteSheet& SheetAdd(const std::string& name, int cellWidth, int cellHeight, int columns);
         // canvas at its final size
         void ImageAdd(const std::string& name, const Canvas& canvas);
+        // A data file written as it is: name with its extension
+        // ("Effects/Fountain.json").
+        void TextAdd(const std::string& name, const std::string& text);
 
         const SpriteSheet* SheetGet(const std::string& name) const;
         const Canvas* ImageGet(const std::string& name) const;
         const std::vector<SpriteSheet>& Sheets() const { return sheets; }
         const std::vector<std::pair<std::string, Canvas>>& Images() const { return images; }
+        const std::vector<std::pair<std::string, std::string>>& Texts() const { return texts; }
 
     private:
         std::vector<SpriteSheet> sheets;
         std::vector<std::pair<std::string, Canvas>> images;
+        std::vector<std::pair<std::string, std::string>> texts;
     };
 
     // The drawing passes, one per group of art.
@@ -44,6 +49,8 @@ namespace ArtMaker
     void ItemsMake(ArtSet& art);
     void BackgroundsMake(ArtSet& art);
     void GuiMake(ArtSet& art);
+    void AnimatedBackgroundMake(ArtSet& art);
+    void ParticleEffectsMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.

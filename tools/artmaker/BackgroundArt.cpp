@@ -15,12 +15,6 @@ namespace ArtMaker
     {
         const int W = 256, H = 192;
 
-        float Bayer(int x, int y)
-        {
-            static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-            return (m[y & 3][x & 3] + 0.5f) / 16.0f;
-        }
-
         // Bands of colour from y0 to y1, dithered where they meet.
         void Gradient(Canvas& c, int y0, int y1, const std::vector<Rgba>& stops)
         {

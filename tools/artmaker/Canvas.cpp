@@ -229,6 +229,12 @@ namespace ArtMaker
         return (float)(Hash(x, y, seed) & 0xFFFFFF) / (float)0x1000000;
     }
 
+    float Bayer(int x, int y)
+    {
+        static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+        return (m[y & 3][x & 3] + 0.5f) / 16.0f;
+    }
+
     float ValueNoise(float x, float y, float cell, uint32_t seed)
     {
         float fx = x / cell, fy = y / cell;

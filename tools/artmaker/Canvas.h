@@ -86,6 +86,9 @@ namespace ArtMaker
     uint32_t Hash(int x, int y, uint32_t seed);
     // 0..1
     float HashFloat(int x, int y, uint32_t seed);
+    // The 4 x 4 ordered-dither threshold of a pixel, in 0..1: a shade t is
+    // drawn where t > Bayer(x, y).
+    float Bayer(int x, int y);
     // Smooth value noise in 0..1 with the given cell size in pixels.
     float ValueNoise(float x, float y, float cell, uint32_t seed);
 

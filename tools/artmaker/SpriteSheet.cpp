@@ -24,6 +24,11 @@ namespace ArtMaker
         animations.push_back(Animation{animation, cells, frameDuration, playType, origin});
     }
 
+    void SpriteSheet::ImageAnimationAdd(const std::string& animation, const std::string& image)
+    {
+        imageAnimations.emplace_back(animation, image);
+    }
+
     Canvas SpriteSheet::SheetBuild() const
     {
         int count = (int)frames.size();
@@ -42,7 +47,14 @@ namespace ArtMaker
 
     std::string SpriteSheet::JsonEntriesBuild() const
     {
+        // Whole-image animations first, in the object form so that every
+        // entry ends with "}" like the others.
         std::string out;
+        for (size_t i = 0; i < imageAnimations.size(); i++)
+        {
+            out += "    \"" + imageAnimations[i].first + "\": {\"Filename\": \"" + imageAnimations[i].second + "\"}";
+            out += (i + 1 < imageAnimations.size() || !animations.empty()) ? ",\n" : "\n";
+        }
         char buffer[256];
         for (size_t a = 0; a < animations.size(); a++)
         {

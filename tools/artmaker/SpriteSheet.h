@@ -6,6 +6,7 @@
 // needs one JSON text and one sheet image.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Canvas.h"
@@ -25,6 +26,11 @@ namespace ArtMaker
         // origin: a name ("Center") or a point "x|y".
         void AnimationAdd(const std::string& animation, const std::vector<int>& cells, int frameDuration,
                           const char* playType = "Loop", const char* origin = "Center");
+
+        // An animation that shows one image of its own (written as
+        // "animation": {"Filename": "image"}), for pictures too big for the
+        // cells.
+        void ImageAnimationAdd(const std::string& animation, const std::string& image);
 
         const std::string& Name() const { return name; }
         // Sheets of one resource file: a sheet given a resource name writes
@@ -62,5 +68,6 @@ namespace ArtMaker
         int cellWidth, cellHeight, columns;
         std::vector<Canvas> frames;
         std::vector<Animation> animations;
+        std::vector<std::pair<std::string, std::string>> imageAnimations;
     };
 }

@@ -1,0 +1,359 @@
+#include "graphics/FontBitmapDefault.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/Allocator.h"
+#include "core/Assert.h"
+#include "core/Unicode.h"
+#include "data/ColorRGBA8.h"
+#include "graphics/FontManager.h"
+#include "graphics/Image.h"
+#include "graphics/ImageManagerOpenGL.h"
+#include "graphics/Screen.h"
+
+namespace Ambrel
+{
+    namespace
+    {
+        const unsigned int byteOrderMark = 0xFEFF;
+        const unsigned int lineFeed = 10;
+        const unsigned int space = 32;
+        const unsigned int tab = 9;
+        const unsigned int questionMark = 63;
+
+        // One character of text at p: its code point and length in bytes, or
+        // -1 when the text is malformed there.
+        inline int CharacterDecode(unsigned int* character, const char* p)
+        {
+            unsigned char lead = (unsigned char)*p;
+            if (lead < 0x80)
+            {
+                *character = lead;
+                return 1;
+            }
+            return UTF8CharacterToUnicode(character, p);
+        }
+
+        Allocator* HeapAllocatorGet(int heapId)
+        {
+            return ((heapId >= 0) && (heapId < ALLOCATOR_TABLE_SIZE)) ? allocatorTable[heapId] : allocatorDefault;
+        }
+
+        // The union of what a walk drew.
+        struct BoundsCollector
+        {
+            bool includeBlanks;
+            Box2F bounds;
+
+            void Glyph(float x, float y, const FontGlyph* glyph)
+            {
+                bounds = bounds.UnionGet(Box2F(x, y - glyph->baselineOffset, glyph->rect.width, glyph->rect.height));
+            }
+
+            void Blank(float x, float y, float width)
+            {
+                if (includeBlanks)
+                {
+                    bounds = bounds.UnionGet(Box2F(x, y - 1.0f, width, 1.0f));
+                }
+            }
+        };
+
+        // Draws what a walk meets, whole or cut to a clip rectangle (in the
+        // text's own units).
+        struct GlyphDrawer
+        {
+            FontBitmapDefault* font;
+            const Box2F* clipRect;
+            const ColorRGBA8* color;
+            float depth;
+            float additiveBlending;
+
+            void Glyph(float x, float y, const FontGlyph* glyph)
+            {
+                const FontGlyph& characterData = *glyph;
+                AMBREL_ASSERT(characterData.image);
+                if (!characterData.image)
+                {
+                    return;
+                }
+                float top = y - characterData.baselineOffset;
+                if (!clipRect)
+                {
+                    font->GlyphDraw(characterData.image, characterData.rect, Point2F(x, top), *color, depth, additiveBlending);
+                    return;
+                }
+                // Only the part inside the clip rectangle, the source cut by
+                // the same amounts.
+                float x0 = std::fmax(x, clipRect->x);
+                float y0 = std::fmax(top, clipRect->y);
+                float x1 = std::fmin(x + characterData.rect.width, clipRect->x + clipRect->width);
+                float y1 = std::fmin(top + characterData.rect.height, clipRect->y + clipRect->height);
+                if ((x1 <= x0) || (y1 <= y0))
+                {
+                    return;
+                }
+                Box2F source(characterData.rect.x + (x0 - x), characterData.rect.y + (y0 - top), x1 - x0, y1 - y0);
+                font->GlyphDraw(characterData.image, source, Point2F(x0, y0), *color, depth, additiveBlending);
+            }
+
+            void Blank(float, float, float)
+            {
+            }
+        };
+    }
+
+    FontBitmapDefault::FontBitmapDefault()
+        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), asciiGlyphs()
+    {
+    }
+
+    FontBitmapDefault::~FontBitmapDefault()
+    {
+    }
+
+    bool FontBitmapDefault::Init(int heapIdNew)
+    {
+        heapId = heapIdNew;
+        Allocator* allocator = HeapAllocatorGet(heapId);
+        glyphs.Init(nullptr, allocator);
+        images.Init(allocator);
+        replacements.Init(nullptr, allocator);
+        memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        return true;
+    }
+
+    void FontBitmapDefault::Deinit()
+    {
+        glyphs.Deinit();
+        memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        for (int i = 0; i < images.SizeGet(); i++)
+        {
+            theImageManager.Unload(images[i]);
+        }
+        images.Deinit();
+        replacements.Deinit();
+        Font::Deinit();
+    }
+
+    void FontBitmapDefault::GlyphAdd(const char* character, const FontGlyph* glyph)
+    {
+        unsigned int code = 0;
+        if (!character || !glyph || (CharacterDecode(&code, character) <= 0) || glyphs.ContainsCheck(code))
+        {
+            return;
+        }
+        float glyphDescent = glyph->rect.height - glyph->baselineOffset;
+        if (glyphs.EmptyCheck())
+        {
+            ascent = glyph->baselineOffset;
+            descent = glyphDescent;
+        }
+        else
+        {
+            ascent = std::fmax(ascent, glyph->baselineOffset);
+            descent = std::fmax(descent, glyphDescent);
+        }
+        // Map nodes stay where they are while others come and go.
+        FontGlyph& stored = glyphs.Set(code);
+        stored = *glyph;
+        if (code < 128)
+        {
+            asciiGlyphs[code] = &stored;
+        }
+    }
+
+    const FontGlyph* FontBitmapDefault::GlyphGet(unsigned int character) const
+    {
+        if (character < 128)
+        {
+            return asciiGlyphs[character];
+        }
+        return const_cast<Map<unsigned int, FontGlyph>&>(glyphs).ValueFind(character);
+    }
+
+    const FontGlyph* FontBitmapDefault::GlyphResolve(unsigned int character)
+    {
+        const FontGlyph* glyph = GlyphGet(character);
+        if (glyph)
+        {
+            return glyph;
+        }
+        if (theFontManager.UndefinedCharactersRecordCheck())
+        {
+            UndefinedCharacterRecord(character);
+        }
+        return asciiGlyphs[questionMark];
+    }
+
+    void FontBitmapDefault::ImageAdd(Image* image)
+    {
+        if (image)
+        {
+            images.Add(image);
+        }
+    }
+
+    bool FontBitmapDefault::ReplacementsSet(const char* destinationCharacters, const char* sourceCharacters)
+    {
+        const char* dest = destinationCharacters;
+        const char* source = sourceCharacters;
+        AMBREL_ASSERT(dest);
+        AMBREL_ASSERT(source);
+        if (!dest || !source)
+        {
+            return false;
+        }
+        const char* destination = dest;
+        while (*destination && *source)
+        {
+            unsigned int to = 0;
+            unsigned int from = 0;
+            int toLength = CharacterDecode(&to, destination);
+            int fromLength = CharacterDecode(&from, source);
+            if ((toLength <= 0) || (fromLength <= 0))
+            {
+                return false;
+            }
+            replacements.Set(from, to);
+            destination += toLength;
+            source += fromLength;
+        }
+        return (*destination == 0) && (*source == 0);
+    }
+
+    template <class Visitor>
+    bool FontBitmapDefault::TextWalk(const char* text, int byteCount, Visitor& visitor)
+    {
+        bool replacing = !replacements.EmptyCheck();
+        const char* p = text;
+        const char* end = (byteCount >= 0) ? text + byteCount : nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+        while (*p && (!end || (p < end)))
+        {
+            unsigned int character;
+            int length = CharacterDecode(&character, p);
+            if (length <= 0)
+            {
+                return false;
+            }
+            p += length;
+            if (replacing)
+            {
+                const unsigned int* replacement = replacements.ValueFind(character);
+                if (replacement)
+                {
+                    character = *replacement;
+                }
+            }
+            switch (character)
+            {
+            case byteOrderMark:
+                continue;
+            case lineFeed:
+                x = 0.0f;
+                y += lineSpacing;
+                continue;
+            case space:
+                visitor.Blank(x, y, blankSpaceWidth);
+                x += blankSpaceWidth + characterSpacing;
+                continue;
+            case tab:
+                visitor.Blank(x, y, tabWidth);
+                x += tabWidth + characterSpacing;
+                continue;
+            default:
+                break;
+            }
+            const FontGlyph* glyph = GlyphResolve(character);
+            if (!glyph)
+            {
+                continue;
+            }
+            visitor.Glyph(x, y, glyph);
+            x += glyph->rect.width + characterSpacing;
+        }
+        return true;
+    }
+
+    Box2F FontBitmapDefault::BoundsMeasure(const char* text, int byteCount, bool includeBlanks)
+    {
+        const char* string = text;
+        AMBREL_ASSERT(string);
+        if (!string)
+        {
+            return Box2F();
+        }
+        BoundsCollector collector = {includeBlanks, Box2F()};
+        TextWalk(text, byteCount, collector);
+        return collector.bounds.EmptyCheck() ? Box2F() : collector.bounds;
+    }
+
+    Box2F FontBitmapDefault::BoundsGet(const char* text, int byteCount, bool includeBlanks)
+    {
+        return BoundsMeasure(text, (byteCount >= 0) ? byteCount : 0, includeBlanks);
+    }
+
+    Box2F FontBitmapDefault::BoundsGet(const char* text, bool includeBlanks)
+    {
+        return BoundsMeasure(text, -1, includeBlanks);
+    }
+
+    void FontBitmapDefault::Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)
+    {
+        DrawClipped(text, (byteCount >= 0) ? byteCount : 0, position, nullptr, color, scale, depth, additiveBlending);
+    }
+
+    void FontBitmapDefault::Draw(const char* text, const Point2F& position, const Box2F& clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)
+    {
+        DrawClipped(text, -1, position, &clipRect, color, scale, depth, additiveBlending);
+    }
+
+    void FontBitmapDefault::Draw(const char* text, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)
+    {
+        DrawClipped(text, -1, position, nullptr, color, scale, depth, additiveBlending);
+    }
+
+    void FontBitmapDefault::DrawClipped(const char* text, int byteCount, const Point2F& position, const Box2F* clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)
+    {
+        const char* string = text;
+        AMBREL_ASSERT(string);
+        if (!string)
+        {
+            return;
+        }
+        // The clip rectangle in the text's own (unscaled, pen-relative) units.
+        Box2F localClip;
+        if (clipRect)
+        {
+            if ((scale.x == 0.0f) || (scale.y == 0.0f))
+            {
+                return;
+            }
+            localClip = Box2F((clipRect->x - position.x) / scale.x, (clipRect->y - position.y) / scale.y, clipRect->width / scale.x, clipRect->height / scale.y);
+        }
+        theScreen.MatrixPush();
+        theScreen.TranslateBefore(position.x, position.y, 0.0f);
+        if ((scale.x != 1.0f) || (scale.y != 1.0f))
+        {
+            theScreen.ScaleBefore(scale.x, scale.y, 1.0f);
+        }
+        GlyphDrawer drawer = {this, clipRect ? &localClip : nullptr, &color, depth, additiveBlending};
+        TextWalk(text, byteCount, drawer);
+        DrawFinish(color, additiveBlending);
+        theScreen.MatrixPop();
+    }
+
+    void FontBitmapDefault::GlyphDraw(Image* image, const Box2F& sourceRect, const Point2F& position, const ColorRGBA8& color, float depth, float additiveBlending)
+    {
+        image->DrawRegion(sourceRect, position, color, depth, additiveBlending);
+    }
+
+    void FontBitmapDefault::DrawFinish(const ColorRGBA8& color, float additiveBlending)
+    {
+        (void)color;
+        (void)additiveBlending;
+    }
+}
