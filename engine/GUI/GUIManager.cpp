@@ -1,6 +1,13 @@
 #include "GUI/GUIManager.h"
 
 #include "GUI/ContainerWidget.h"
+#include "GUI/IncrementalNumberLabelWidget.h"
+#include "GUI/LabelWidget.h"
+#include "GUI/NumberLabelWidget.h"
+#include "GUI/PressButtonWidget.h"
+#include "GUI/RadioButtonContainerWidget.h"
+#include "GUI/RadioButtonWidget.h"
+#include "GUI/ToggleButtonWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -15,7 +22,9 @@
 #include "data/FileManager.h"
 #include "data/JSONParser.h"
 #include "data/JSONValue.h"
+#include "data/ScriptManager.h"
 #include "graphics/FadeManager.h"
+#include "graphics/ParticleManager2D.h"
 #include "graphics/Screen.h"
 #include "graphics/SpriteManager.h"
 #include "input/MouseManager.h"
@@ -31,9 +40,10 @@ namespace Ambrel
     {
         const int neighbourStepsMax = 256;
 
-        Widget* ContainerWidgetCreate()
+        template <class T>
+        Widget* WidgetCreate()
         {
-            return AMBREL_NEW(HEAP_DEFAULT) ContainerWidget();
+            return AMBREL_NEW(HEAP_DEFAULT) T();
         }
 
         // The game area of the screen, or the usual one before there is a screen.
@@ -134,8 +144,8 @@ namespace Ambrel
         GUIAreaCompute();
         layerNames.Init(&StringLess, allocatorTable[HEAP_DEFAULT]);
 
-        // GUI scripting: the Lua table of callback tables comes with the
-        // script manager.
+        if (scriptingEnabled)
+            theScripts.Execute(" \n-- Initialize the table of tables of callback functions sorted by layer name \nGUI = {}");
 
         root = AMBREL_NEW(HEAP_DEFAULT) ContainerWidget();
         root->Init("RootWidget", nullptr);
@@ -149,9 +159,12 @@ namespace Ambrel
             theProgressionManager.Init();
             ownsProgressionManager = true;
         }
-        // Particles: the 2D particle manager is brought up here with (0, true)
-        // when nobody has (ownsParticleManager), once the particle system exists.
         ownsParticleManager = false;
+        if (!theParticleManager2D.InitializedCheck())
+        {
+            theParticleManager2D.Init(HEAP_DEFAULT, HEAP_TEMP);
+            ownsParticleManager = true;
+        }
 
         // Transition types first, then the widget types in their table order.
         static const char* const movementNames[] = {"FromLeft", "FromRight", "FromTop", "FromBottom",
@@ -160,11 +173,22 @@ namespace Ambrel
             TransitionCreatorRegister(movement, &WidgetTransitionTranslate::Create);
         TransitionCreatorRegister("Linear", &WidgetTransitionLinear::Create);
 
-        WidgetCreatorRegister("Container", &ContainerWidgetCreate);
+        // The other types of the factory (lists, sliders, tables, text
+        // entry, selectors, sprites and the rest) come with their classes.
+        WidgetCreatorRegister("Container", &WidgetCreate<ContainerWidget>);
+        WidgetCreatorRegister("Label", &WidgetCreate<LabelWidget>);
+        WidgetCreatorRegister("NumberLabel", &WidgetCreate<NumberLabelWidget>);
+        WidgetCreatorRegister("PressButton", &WidgetCreate<PressButtonWidget>);
+        WidgetCreatorRegister("RadioButtonContainer", &WidgetCreate<RadioButtonContainerWidget>);
+        WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
+        WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
+        WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
         theEventManager.Register("OnWindowChange", this, &GUIManager::OnWindowChange, 0);
+        // The script functions of the GUI (GUIPush, GUILabelTextSet, ...) are
+        // published here with scripting on, once they exist.
         theEventManager.Register("OnOSFocusGain", this, &GUIManager::OnOSFocusGain, 0);
         initialized = true;
     }
@@ -207,6 +231,8 @@ namespace Ambrel
         if (ownsProgressionManager)
             theProgressionManager.Deinit();
         ownsProgressionManager = false;
+        if (ownsParticleManager)
+            theParticleManager2D.Deinit();
         ownsParticleManager = false;
         KeysFree(transitionCreators);
         KeysFree(widgetCreators);
@@ -1016,6 +1042,8 @@ namespace Ambrel
     void GUIManager::OnGameStatePostDeinit()
     {
         DestroyQueueFlush();
+        if (scriptingEnabled)
+            theScripts.GarbageCollect(true);
     }
 
     void GUIManager::OnWindowChange()

@@ -8,6 +8,7 @@
 #include "data/FileManager.h"
 #include "data/JSONParser.h"
 #include "data/JSONValue.h"
+#include "data/ScriptManager.h"
 #include "graphics/SpriteManager.h"
 
 #include <cstdio>
@@ -64,12 +65,26 @@ namespace Ambrel
         nameRegistered = true;
         if (parsedHere)
             delete specification;
+
+        // The layer's own script, with GUI scripting on.
+        if (theGUIManager.ScriptingEnabledCheck() && theFileManager)
+        {
+            char script[GUIManager::PATH_SIZE];
+            char found[GUIManager::PATH_SIZE];
+            std::snprintf(script, sizeof(script), "%s/Scripts.lua", folder ? folder : "");
+            if (theFileManager->GraphicsPathFind(script, found, sizeof(found)))
+                theScripts.ExecuteFile(found, theFileManager);
+        }
     }
 
     void LayerWidget::Deinit()
     {
         if (nameRegistered && NameGet())
-            theGUIManager.LayerNameUnregister(NameGet());
+        {
+            // The last live layer of its name takes its Lua table with it.
+            if (theGUIManager.LayerNameUnregister(NameGet()) && theGUIManager.ScriptingEnabledCheck())
+                theScripts.KeyNilSet("GUI", NameGet());
+        }
         nameRegistered = false;
         if (spritesLoaded)
         {

@@ -9,12 +9,8 @@
 #include "core/StringUtility.h"
 #include "data/FileManager.h"
 #include "data/JSONValue.h"
-#if __has_include("graphics/FontManager.h")
+#include "data/ScriptManager.h"
 #include "graphics/FontManager.h"
-#define AMBREL_GUI_FONTS 1
-#else
-#define AMBREL_GUI_FONTS 0
-#endif
 #include "graphics/Screen.h"
 #include "sound/Sound.h"
 #include "sound/SoundManagerOpenAL.h"
@@ -191,6 +187,14 @@ namespace Ambrel
     bool Widget::Init(const char* nameNew, Widget* parentNew)
     {
         DefaultsSet(nameNew, parentNew);
+        // With GUI scripting every widget gets its Lua table (GUI.Layer.Widget).
+        StringFree(&scriptPath);
+        if (theGUIManager.ScriptingEnabledCheck())
+        {
+            scriptPath = EventHandlerTableBuild(1);
+            if (scriptPath && ScriptTableCreateCheck() && theScripts.ExpressionNilCheckf("%s", scriptPath))
+                theScripts.Executef("%s = {}", scriptPath);
+        }
         return true;
     }
 
@@ -315,11 +319,7 @@ namespace Ambrel
             const char* fontName = spec->ObjectGet("Font")->StringGet();
             if (fontName)
             {
-#if AMBREL_GUI_FONTS
                 Font* loaded = theFileManager ? theFontManager.Load(fontName, theFileManager) : nullptr;
-#else
-                Font* loaded = nullptr;
-#endif
                 if (!loaded)
                 {
                     WarningPrintf("%s::Init -- In Widget \"%s\", font not found: \"%s\"\n", typeName, name, fontName);
@@ -475,10 +475,8 @@ namespace Ambrel
         StringFree(&name);
         StringFree(&scriptPath);
         StringFree(&spriteResourceFilename);
-#if AMBREL_GUI_FONTS
         if (fontOwned && font)
             theFontManager.Unload(font);
-#endif
         fontOwned = false;
         font = nullptr;
         OwnedSoundsRelease();
@@ -1068,10 +1066,8 @@ namespace Ambrel
 
     void Widget::FontSet(Font* fontNew)
     {
-#if AMBREL_GUI_FONTS
         if (fontOwned && font && (font != fontNew))
             theFontManager.Unload(font);
-#endif
         fontOwned = false;
         font = fontNew;
     }
@@ -1522,10 +1518,55 @@ namespace Ambrel
 
     bool Widget::VEventScriptCallF(const char* event, const char* argumentFormat, va_list arguments)
     {
-        (void)event;
-        (void)argumentFormat;
-        (void)arguments;
-        return false;
+        if (!theGUIManager.ScriptingEnabledCheck() || DestroyPendingCheck() || !ScriptPathGet() || !event)
+            return false;
+        if (theScripts.ExpressionNilCheckf("%s.%s", scriptPath, event))
+            return false;
+        // The call is run as a format with the caller's arguments, so a "%"
+        // in a widget or event name is written as "%%" and stays text.
+        char call[SCRIPT_MANAGER_SCRIPT_STRING_SIZE];
+        int length = 0;
+        const char* parts[2] = {scriptPath, event};
+        for (int part = 0; part < 2; part++)
+        {
+            for (const char* c = parts[part]; *c; c++)
+            {
+                length += (*c == '%') ? 2 : 1;
+            }
+            length += 1;  // "." or "("
+        }
+        length += (int)strlen(argumentFormat ? argumentFormat : "") + 1;
+        if (length > (int)sizeof(call) - 1)
+            WarningPrintf("Widget::VEventScriptCallF -- callback length is %d, which is over the maximum %d\n", length, (int)sizeof(call) - 1);
+        int used = 0;
+        auto append = [&](const char* text, bool escape) {
+            for (const char* c = text; *c && (used < (int)sizeof(call) - 1); c++)
+            {
+                if (escape && (*c == '%'))
+                {
+                    if (used + 2 > (int)sizeof(call) - 1)
+                        break;
+                    call[used++] = '%';
+                }
+                call[used++] = *c;
+            }
+        };
+        append(scriptPath, true);
+        append(".", false);
+        append(event, true);
+        append("(", false);
+        append(argumentFormat ? argumentFormat : "", false);
+        append(")", false);
+        call[used] = 0;
+        // A cut that ends in a lone "%" would leave a broken conversion.
+        int percents = 0;
+        for (int i = used - 1; (i >= 0) && (call[i] == '%'); i--)
+            percents++;
+        if (percents % 2)
+            call[--used] = 0;
+        EventChildSet(nullptr);
+        theScripts.Vexecutef(call, arguments);
+        return true;
     }
 
     // ---------------------------------------------------------------- non-virtual
