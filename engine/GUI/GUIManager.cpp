@@ -271,9 +271,9 @@ namespace Ambrel
         if (!initialized)
             return;
         GamepadRead(t);
-        bool inputAllowed = InputAllowedCheck();
+        // Asked per pointer: a handler of one pointer may start a state change.
         for (int i = 0; i < mice.SizeGet(); i++)
-            PointerUpdate(mice[i], t, inputAllowed);
+            PointerUpdate(mice[i], t, InputAllowedCheck());
         GamepadNavigate();
         currentOver = nullptr;
         if (root)

@@ -4,6 +4,7 @@
 
 namespace Ambrel
 {
+    class JSONValue;
     class Widget;
 
     // Animates a widget for a short time without changing its stored
@@ -45,5 +46,5 @@ namespace Ambrel
 
     // Makes a transition of the registered type for a widget; definition is
     // the entry's object, or null when the entry was a plain type name.
-    typedef WidgetTransition* (*TransitionCreator)(Widget* widget, const char* typeName, class JSONValue* definition);
+    typedef WidgetTransition* (*TransitionCreator)(Widget* widget, const char* typeName, JSONValue* definition);
 }

@@ -141,6 +141,9 @@ TEST_F(WidgetTransitionTest, AreaChangeRetargetsARunningSlideWithoutRestarting)
     EXPECT_EQ(Point2F(1024, 200), slide->PositionGet());
     Run(100);
     theGUIManager.GUIAreaSet(Box2F(0, 0, 2048, 768));
+    // A fixed area no longer follows the window.
+    theEventManager.Trigger("OnWindowChange");
+    EXPECT_EQ(Box2F(0, 0, 2048, 768), theGUIManager.GUIAreaGet());
     float p = Curve("SmoothStop", 0.2f);
     EXPECT_NEAR(2048.0f + (100.0f - 2048.0f) * p, slide->PositionGet().x, 0.01f);
     Run(400);

@@ -567,6 +567,8 @@ TEST_F(GUIWidgetsTest, DamagedLayerFilesAreReportedAndNeverCrash)
          "LabelWidget::Init -- In Widget \"W\", font not found: \"Nope\"\n", "MissingFont.W"},
         {"MissingSprite", R"({"Children": [{"Name": "W", "Type": "PressButton", "UpOutState": "Nope"}]})",
          "SpriteManager -- Unable to find sprite animation \"Nope\"", "MissingSprite.W"},
+        {"MissingSpriteFile", R"({"Children": [{"Name": "W", "Type": "PressButton", "SpriteResourceFilename": "GUI/Nope/Sprites", "UpOutState": "ButtonUp"}]})",
+         "SpriteResourceFile::Init -- failed to load sprite resource file: \"GUI/Nope/Sprites\"\n", "MissingSpriteFile.W"},
         {"MissingSound", R"({"Children": [{"Name": "W", "Type": "PressButton", "ClickSound": "Sounds/Nope"}]})",
          "PressButtonWidget::Init -- In Widget \"W\", ClickSound not found: \"Sounds/Nope\"\n", "MissingSound.W"},
         {"BadTransition", R"({"Children": [{"Name": "W", "Type": "Label", "Transitions": {"Enter": "Spiral"}}]})",
