@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     libfreetype-dev fonts-dejavu-core
     libpng-dev libspng-dev libstb-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole suite
 # (unit, thread, window, end-to-end) under a virtual X server, then the unit tests
-# again under AddressSanitizer + UndefinedBehaviorSanitizer and the thread tests
-# under ThreadSanitizer.
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, the thread tests
+# under ThreadSanitizer, and each fuzz target over its corpus plus a few
+# seconds of fuzzing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
@@ -37,6 +38,9 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Sanitizers: thread tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir "$tsan" -L threads --output-on-failure --timeout 600 || status=1
+
+echo "== Fuzz targets: each over its seed corpus, then 3 s of fuzzing"
+bash "$root/scripts/fuzz.sh" 3 || status=1
 
 echo "== All tests (virtual X server)"
 "${xvfb[@]}" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 || status=1

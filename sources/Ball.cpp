@@ -82,8 +82,18 @@ namespace Ambrel
         }
         if (bounced && wallSound)
             wallSound->Play(false, 0, 100);
+        // Sprites turn by degrees.
+        const float degreesPerRadian = 57.2957795f;
         if (skinMode == SKIN_TURNS)
-            sprite.RotationSet(std::atan2(velocity.y, velocity.x));
+            sprite.RotationSet(std::atan2(velocity.y, velocity.x) * degreesPerRadian);
+        else if (skinMode == SKIN_SPINS)
+        {
+            // Rolls: the distance flown over the radius, clockwise while it
+            // flies right, kept within a turn.
+            float distance = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y) * t;
+            float turn = distance / radius * degreesPerRadian * (velocity.x < 0.0f ? -1.0f : 1.0f);
+            sprite.RotationSet(std::fmod(sprite.RotationGet() + turn, 360.0f));
+        }
         else if (skinMode == SKIN_MIRRORS)
             sprite.ScaleSet(Point2F(velocity.x < 0.0f ? -1.0f : 1.0f, 1.0f));
         sprite.Update(dt);

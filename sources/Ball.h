@@ -16,7 +16,7 @@ namespace Ambrel
         {
             SKIN_TURNS = 0,    // the picture turns with the flight
             SKIN_MIRRORS = 1,  // the picture mirrors with the direction
-            SKIN_SPINS = 2
+            SKIN_SPINS = 2     // the picture rolls with the distance flown
         };
 
         Ball();

@@ -590,7 +590,14 @@ namespace Ambrel
                 {
                     return size;
                 }
-                size += UTF8EncodedLengthGet(number);
+                // A pair that starts with a low surrogate decodes past the
+                // Unicode range: no UTF-8 for it.
+                int length = UTF8EncodedLengthGet(number);
+                if (length == 0)
+                {
+                    break;
+                }
+                size += length;
                 string += read / 2;
             }
         }

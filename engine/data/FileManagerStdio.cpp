@@ -17,6 +17,7 @@ namespace Ambrel
 {
     // Large enough for any absolute folder name the system hands back.
     static const int ABSOLUTE_PATH_SIZE = 4096;
+    static const size_t FOLDER_PATTERN_PATH_LENGTH_MAX = 258;
     static const int FILE_COPY_CHUNK = 8192;
 
     FileManagerStdio::~FileManagerStdio()
@@ -241,6 +242,13 @@ namespace Ambrel
         if (!PlatformAbsolutePathGet(absolutePath, sizeof(absolutePath), fullPath))
         {
             WarningPrintf("FileManagerStdio::FolderContentsGet -- path is too long or otherwise invalid: %s\n", path);
+            return nullptr;
+        }
+        // The listing pattern (the folder, a separator and "*") must fit a
+        // path of 260 bytes, as on the systems whose limit the file manager keeps.
+        if (strlen(absolutePath) >= FOLDER_PATTERN_PATH_LENGTH_MAX)
+        {
+            WarningPrintf("FileManagerStdio::FolderContentsGet -- path is too long: %s\n", absolutePath);
             return nullptr;
         }
         Table<char*>* contents = AMBREL_NEW(heapId) Table<char*>();

@@ -17,6 +17,11 @@
 
 namespace Ambrel
 {
+    // What exactly is wrong with a damaged file is debug output (console and
+    // log). The Warnings, and so the first-warning box, are the caller's
+    // "unable to load" text and the loader's refusals of palettes, colour
+    // types and damaged deflate data.
+
     BitmapLoaderPNG theBitmapLoaderPNG;
 
     namespace
@@ -224,7 +229,7 @@ namespace Ambrel
                 uint8_t skipped[8];
                 if (file->Read(skipped, 8) != 8)
                 {
-                    WarningPrintf("BitmapLoaderPNG::Load -- No image data.\n");
+                    DebugPrintf("BitmapLoaderPNG::Load -- No image data.\n");
                     return false;
                 }
                 rawDeflate = true;
@@ -254,7 +259,7 @@ namespace Ambrel
                 const uint8_t* type = head + 4;
                 if (length > CHUNK_LENGTH_MAX)
                 {
-                    WarningPrintf("BitmapLoaderPNG::Load -- Bad chunk length: %u\n", length);
+                    DebugPrintf("BitmapLoaderPNG::Load -- Bad chunk length: %u\n", length);
                     return false;
                 }
                 if (ChunkTypeCheck(type, "IEND"))
@@ -266,7 +271,7 @@ namespace Ambrel
                     int64_t position = file->PositionGet();
                     if ((position >= 0) && (position + (int64_t)length + 4 > fileSize))
                     {
-                        WarningPrintf("BitmapLoaderPNG::Load -- Chunk \"%.4s\" of %u bytes runs past the end of the file.\n", (const char*)type, length);
+                        DebugPrintf("BitmapLoaderPNG::Load -- Chunk \"%.4s\" of %u bytes runs past the end of the file.\n", (const char*)type, length);
                         return false;
                     }
                 }
@@ -320,18 +325,18 @@ namespace Ambrel
         {
             if (headerSeen || imageStarted)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- More than one IHDR chunk.\n");
+                DebugPrintf("BitmapLoaderPNG::Load -- More than one IHDR chunk.\n");
                 return false;
             }
             if (length != IHDR_LENGTH)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Bad IHDR chunk length: %u\n", length);
+                DebugPrintf("BitmapLoaderPNG::Load -- Bad IHDR chunk length: %u\n", length);
                 return false;
             }
             uint8_t bytes[IHDR_LENGTH];
             if (file->Read(bytes, IHDR_LENGTH) != (int)IHDR_LENGTH)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- IHDR chunk is cut short.\n");
+                DebugPrintf("BitmapLoaderPNG::Load -- IHDR chunk is cut short.\n");
                 return false;
             }
             width = BigEndianRead(bytes);
@@ -353,7 +358,7 @@ namespace Ambrel
             imageStarted = true;
             if (!headerSeen)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Image data before the IHDR chunk.\n");
+                DebugPrintf("BitmapLoaderPNG::Load -- Image data before the IHDR chunk.\n");
                 return false;
             }
             if ((colorType != COLOR_TYPE_RGB) && (colorType != COLOR_TYPE_RGBA))
@@ -363,33 +368,33 @@ namespace Ambrel
             }
             if (bitDepth != 8)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Unsupported bit depth: %d\n", bitDepth);
+                DebugPrintf("BitmapLoaderPNG::Load -- Unsupported bit depth: %d\n", bitDepth);
                 return false;
             }
             if (compressionMethod != 0)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Unsupported compression method: %d\n", compressionMethod);
+                DebugPrintf("BitmapLoaderPNG::Load -- Unsupported compression method: %d\n", compressionMethod);
                 return false;
             }
             if (filterMethod != 0)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Unsupported filter method: %d\n", filterMethod);
+                DebugPrintf("BitmapLoaderPNG::Load -- Unsupported filter method: %d\n", filterMethod);
                 return false;
             }
             if ((interlaceMethod != 0) && (interlaceMethod != 1))
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Unsupported interlace method: %d\n", interlaceMethod);
+                DebugPrintf("BitmapLoaderPNG::Load -- Unsupported interlace method: %d\n", interlaceMethod);
                 return false;
             }
             if ((width == 0) || (height == 0) || (width > (uint32_t)INT_MAX) || (height > (uint32_t)INT_MAX))
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Invalid image size: %u x %u\n", width, height);
+                DebugPrintf("BitmapLoaderPNG::Load -- Invalid image size: %u x %u\n", width, height);
                 return false;
             }
             int format = (colorType == COLOR_TYPE_RGB) ? Bitmap::RGB8 : Bitmap::RGBA8;
             if (Bitmap::DataSizeCompute(format, (int)width, (int)height) < 0)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Image too large: %u x %u\n", width, height);
+                DebugPrintf("BitmapLoaderPNG::Load -- Image too large: %u x %u\n", width, height);
                 return false;
             }
             bytesPerPixel = (colorType == COLOR_TYPE_RGB) ? 3 : 4;
@@ -411,7 +416,7 @@ namespace Ambrel
             }
             if ((fileSize > 0) && (streamSize > fileSize * INFLATE_RATIO_MAX + INFLATE_SLACK))
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Image of %u x %u is too large for its file (%lld bytes).\n", width, height, (long long)fileSize);
+                DebugPrintf("BitmapLoaderPNG::Load -- Image of %u x %u is too large for its file (%lld bytes).\n", width, height, (long long)fileSize);
                 return false;
             }
 
@@ -422,7 +427,7 @@ namespace Ambrel
             }
             if (!bitmap->Init(dataAllocator, Point2I((int)width, (int)height), format))
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Unable to allocate a %u x %u bitmap.\n", width, height);
+                DebugPrintf("BitmapLoaderPNG::Load -- Unable to allocate a %u x %u bitmap.\n", width, height);
                 return false;
             }
             if (interlaceMethod == 1)
@@ -431,7 +436,7 @@ namespace Ambrel
                 decoded = (uint8_t*)TempAllocate((size_t)decodedSize);
                 if (!decoded)
                 {
-                    WarningPrintf("BitmapLoaderPNG::Load -- Unable to allocate %lld bytes for the image data.\n", (long long)decodedSize);
+                    DebugPrintf("BitmapLoaderPNG::Load -- Unable to allocate %lld bytes for the image data.\n", (long long)decodedSize);
                     return false;
                 }
             }
@@ -566,7 +571,7 @@ namespace Ambrel
                     const uint8_t* previousRow = (rowIndex > 0) ? rowStart - rowBytes : nullptr;
                     if (!PNGRowFilter::Unfilter(filterType, rowStart, previousRow, (int)rowBytes, bytesPerPixel))
                     {
-                        WarningPrintf("BitmapLoaderPNG::Load -- Invalid row filter type %d in row %u.\n", filterType, rowIndex);
+                        DebugPrintf("BitmapLoaderPNG::Load -- Invalid row filter type %d in row %u.\n", filterType, rowIndex);
                         return false;
                     }
                     rowFilled = 0;
@@ -652,7 +657,7 @@ namespace Ambrel
                     uint8_t* row = passRow + 1;
                     if (!PNGRowFilter::Unfilter(filterType, row, previousRow, (int)passRowBytes, bytesPerPixel))
                     {
-                        WarningPrintf("BitmapLoaderPNG::Load -- Invalid row filter type %d in pass %d.\n", filterType, pass + 1);
+                        DebugPrintf("BitmapLoaderPNG::Load -- Invalid row filter type %d in pass %d.\n", filterType, pass + 1);
                         return false;
                     }
                     uint8_t* destination = pixels + ((yStart + y * yStep) * (int64_t)width + xStart) * bytesPerPixel;
@@ -672,12 +677,12 @@ namespace Ambrel
         {
             if (!headerSeen)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- No IHDR chunk.\n");
+                DebugPrintf("BitmapLoaderPNG::Load -- No IHDR chunk.\n");
                 return false;
             }
             if (!imageStarted)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- No image data.\n");
+                DebugPrintf("BitmapLoaderPNG::Load -- No image data.\n");
                 return false;
             }
             if (rawDeflate)
@@ -698,7 +703,7 @@ namespace Ambrel
             }
             if (!complete)
             {
-                WarningPrintf("BitmapLoaderPNG::Load -- Image data is cut short or corrupt.\n");
+                DebugPrintf("BitmapLoaderPNG::Load -- Image data is cut short or corrupt.\n");
                 return false;
             }
             if ((interlaceMethod == 1) && !InterlacedReconstruct())

@@ -1,6 +1,7 @@
 #include "graphics/SpriteAnimation.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -550,7 +551,9 @@ namespace Ambrel
     {
         if (time > duration)
         {
-            time = 2 * duration - time;
+            // In 64 bits: twice a long ping-pong duration does not fit an int.
+            int64_t mirrored = 2 * (int64_t)duration - time;
+            time = (mirrored < 0) ? 0 : (int)mirrored;
         }
         return (time < 0) ? 0 : time;
     }

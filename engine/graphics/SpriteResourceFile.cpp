@@ -154,6 +154,13 @@ namespace Ambrel
         {
             return;
         }
+        if (!json->ObjectCheck())
+        {
+            // A document that parses but is no object ("0", a list) names no animations.
+            WarningPrintf("SpriteResourceFile::AnimationsAllLoad -- sprite resource file is not an object: \"%s\"\n",
+                          filename ? filename : "");
+            return;
+        }
         for (JSONObjectIterator it = json->ObjectIteratorGet(); it.ValidCheck(); it.Next())
         {
             // Only animations actually made are counted, so that

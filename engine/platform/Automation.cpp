@@ -2,6 +2,7 @@
 
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformMessagePump.h"
+#include "platform/PlatformTime.h"
 #include "platform/PlatformWindow.h"
 #include "platform/VirtualKeyNames.h"
 #include "core/DebugOutput.h"
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <algorithm>
 
 // The script lives from the first pump pass to the end of the process, below
 // the engine's heaps (it is read before anything asks for memory logging and
@@ -28,6 +31,25 @@ namespace Ambrel
         int scriptGeneration = 0;
         bool environmentChecked = false;
         bool scripted = false;
+
+        // Start-up values and the clock of the script: seed and time lines
+        // (iteration 0) and frame lines.
+        bool scriptSeedSet = false;
+        uint32_t scriptSeed = 0;
+        bool scriptTimeSet = false;
+        int scriptHour = 0;
+        int scriptMinute = 0;
+        bool scriptFrameSet = false;  // the script has frame lines: the clock is virtual from the start
+        uint32_t scriptFrameMs = 0;   // the frame time in force
+        int frameNext = 0;            // the next command IterationBegin looks at
+
+        // The recording (AMBREL_RECORD).
+        FILE* recordFile = nullptr;
+        uint32_t recordSeed = 0;
+        int recordHour = 0;
+        int recordMinute = 0;
+        bool recordFrameWritten = false;
+        uint32_t recordFrameMs = 0;
 
         AutomationScreenshotWriter screenshotWriter = nullptr;
         AutomationStateHandler stateHandler = nullptr;
@@ -313,6 +335,68 @@ namespace Ambrel
                 command->type = AUTOMATION_COMMAND_WIDGETS;
                 return RestEmptyCheck(cursor);
             }
+            if (strcmp(name, "frame") == 0 || strcmp(name, "char") == 0)
+            {
+                bool frame = name[0] == 'f';
+                command->type = frame ? AUTOMATION_COMMAND_FRAME : AUTOMATION_COMMAND_CHAR;
+                // A frame of up to an hour; a character of the Unicode range
+                // that is no surrogate half.
+                long maximum = frame ? 3600000L : 0x10FFFFL;
+                if (!TokenNext(cursor, token, (int)sizeof(token)) || token[0] == '-' || token[0] == '+' ||
+                    !IntegerParse(token, frame ? 0 : 1, maximum, &command->value0) ||
+                    (!frame && command->value0 >= 0xD800 && command->value0 <= 0xDFFF))
+                {
+                    return false;
+                }
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "seed") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_SEED;
+                if (!TokenNext(cursor, token, (int)sizeof(token)) || token[0] < '0' || token[0] > '9')
+                {
+                    return false;
+                }
+                errno = 0;
+                char* end = nullptr;
+                unsigned long long seed = strtoull(token, &end, 10);
+                if (errno != 0 || end == nullptr || *end != 0 || seed > 0xFFFFFFFFull)
+                {
+                    return false;
+                }
+                command->value0 = (int)(uint32_t)seed;
+                return RestEmptyCheck(cursor);
+            }
+            if (strcmp(name, "time") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_TIME;
+                // HH:MM (one-digit hours too), 00:00 to 23:59.
+                if (!TokenNext(cursor, token, (int)sizeof(token)))
+                {
+                    return false;
+                }
+                const char* colon = strchr(token, ':');
+                if (colon == nullptr || colon == token || colon - token > 2 || strlen(colon + 1) != 2)
+                {
+                    return false;
+                }
+                int hour = 0;
+                for (const char* digit = token; digit < colon; ++digit)
+                {
+                    if (*digit < '0' || *digit > '9')
+                    {
+                        return false;
+                    }
+                    hour = hour * 10 + (*digit - '0');
+                }
+                if (colon[1] < '0' || colon[1] > '5' || colon[2] < '0' || colon[2] > '9' || hour > 23)
+                {
+                    return false;
+                }
+                command->value0 = hour;
+                command->value1 = (colon[1] - '0') * 10 + (colon[2] - '0');
+                return RestEmptyCheck(cursor);
+            }
             return false;
         }
 
@@ -329,16 +413,17 @@ namespace Ambrel
                 commands = (AutomationCommand*)grown;
                 commandCapacity = capacity;
             }
-            // Ordered by iteration; file order within one iteration.
-            int position = commandCount;
-            while (position > 0 && commands[position - 1].iteration > command.iteration)
-            {
-                --position;
-            }
-            memmove(&commands[position + 1], &commands[position], sizeof(AutomationCommand) * (size_t)(commandCount - position));
-            commands[position] = command;
+            // Appended in file order; ScriptParse orders them by iteration
+            // once at the end (inserting in order would move the whole table
+            // for every line of a script written downwards).
+            commands[commandCount] = command;
             ++commandCount;
             return true;
+        }
+
+        bool CommandIterationLess(const AutomationCommand& left, const AutomationCommand& right)
+        {
+            return left.iteration < right.iteration;
         }
 
         void CommandsFree()
@@ -349,6 +434,11 @@ namespace Ambrel
             commandCapacity = 0;
             commandNext = 0;
             ++scriptGeneration;
+            scriptSeedSet = false;
+            scriptTimeSet = false;
+            scriptFrameSet = false;
+            scriptFrameMs = 0;
+            frameNext = 0;
         }
 
         // Queued-call payload: generation in the high bits, index in the low.
@@ -393,6 +483,89 @@ namespace Ambrel
             }
         }
 
+        // UTF-8 of a code point (no surrogates); returns the byte count.
+        int CodePointEncode(unsigned int code, char* text)
+        {
+            if (code < 0x80)
+            {
+                text[0] = (char)code;
+                return 1;
+            }
+            if (code < 0x800)
+            {
+                text[0] = (char)(0xC0 | (code >> 6));
+                text[1] = (char)(0x80 | (code & 0x3F));
+                return 2;
+            }
+            if (code < 0x10000)
+            {
+                text[0] = (char)(0xE0 | (code >> 12));
+                text[1] = (char)(0x80 | ((code >> 6) & 0x3F));
+                text[2] = (char)(0x80 | (code & 0x3F));
+                return 3;
+            }
+            text[0] = (char)(0xF0 | (code >> 18));
+            text[1] = (char)(0x80 | ((code >> 12) & 0x3F));
+            text[2] = (char)(0x80 | ((code >> 6) & 0x3F));
+            text[3] = (char)(0x80 | (code & 0x3F));
+            return 4;
+        }
+
+        void StartCheck()
+        {
+            if (environmentChecked)
+            {
+                return;
+            }
+            environmentChecked = true;
+            const char* path = PlatformInputScriptGet();
+            if (path != nullptr)
+            {
+                AutomationScriptLoad(path);
+            }
+            const char* record = PlatformRecordPathGet();
+            if (record != nullptr && recordFile == nullptr)
+            {
+                AutomationRecordStart(record);
+            }
+        }
+
+        // A type line holds the text as it is when the text has no comment
+        // sign, no control character and no space at either end.
+        bool TypeLineFitCheck(const char* text)
+        {
+            size_t length = strlen(text);
+            if (length == 0 || length >= (size_t)AUTOMATION_TEXT_LENGTH_MAX || SpaceCheck(text[0]) ||
+                SpaceCheck(text[length - 1]))
+            {
+                return false;
+            }
+            for (const unsigned char* cursor = (const unsigned char*)text; *cursor != 0; ++cursor)
+            {
+                if (*cursor < 0x20 || *cursor == 0x7F || *cursor == '#')
+                {
+                    return false;
+                }
+            }
+            return Utf8ValidCheck(text);
+        }
+
+        void RecordWrite(const AutomationCommand& command)
+        {
+            if (recordFile == nullptr)
+            {
+                return;
+            }
+            char line[AUTOMATION_LINE_LENGTH_MAX];
+            if (AutomationLineFormat(&command, line, (int)sizeof(line)) < 0)
+            {
+                return;
+            }
+            int iteration = PlatformMessagePumpIterationGet();
+            fprintf(recordFile, "%d %s\n", iteration < 0 ? 0 : iteration, line);
+            fflush(recordFile);
+        }
+
         void CommandRun(int index)
         {
             const AutomationCommand& command = commands[index];
@@ -433,8 +606,13 @@ namespace Ambrel
                 break;
             case AUTOMATION_COMMAND_CLOSE:
             case AUTOMATION_COMMAND_QUIT:
+            {
                 PlatformMessagePost(window, WM_CLOSE, 0, 0);
+                AutomationCommand close = command;
+                close.type = AUTOMATION_COMMAND_CLOSE;
+                AutomationRecordInput(&close);
                 break;
+            }
             case AUTOMATION_COMMAND_SCREENSHOT:
                 PlatformQueuedCallPost(QueuedScreenshotRun, QueuedValueMake(index));
                 break;
@@ -444,6 +622,18 @@ namespace Ambrel
             case AUTOMATION_COMMAND_WIDGETS:
                 PlatformQueuedCallPost(QueuedWidgetsRun, QueuedValueMake(index));
                 break;
+            case AUTOMATION_COMMAND_CHAR:
+            {
+                char text[8];
+                int length = CodePointEncode((unsigned int)command.value0, text);
+                text[length] = 0;
+                PlatformInputTextQueue(window, text);
+                break;
+            }
+            case AUTOMATION_COMMAND_FRAME:
+            case AUTOMATION_COMMAND_SEED:
+            case AUTOMATION_COMMAND_TIME:
+                break;  // taken at the start of the pass and at start-up
             }
         }
 
@@ -540,6 +730,10 @@ namespace Ambrel
             {
                 bad = true;
             }
+            else if ((parsed.type == AUTOMATION_COMMAND_SEED || parsed.type == AUTOMATION_COMMAND_TIME) && parsed.iteration != 0)
+            {
+                bad = true;  // start-up values: iteration 0 only
+            }
             else
             {
                 result = true;
@@ -602,6 +796,32 @@ namespace Ambrel
             else if (malformed)
             {
                 MalformedReport(name, lineNumber, line);
+            }
+        }
+        if (!std::is_sorted(commands, commands + commandCount, CommandIterationLess))
+        {
+            std::stable_sort(commands, commands + commandCount, CommandIterationLess);
+        }
+        for (int index = 0; index < commandCount; ++index)
+        {
+            const AutomationCommand& command = commands[index];
+            if (command.type == AUTOMATION_COMMAND_SEED)
+            {
+                scriptSeedSet = true;
+                scriptSeed = (uint32_t)command.value0;
+            }
+            else if (command.type == AUTOMATION_COMMAND_TIME)
+            {
+                scriptTimeSet = true;
+                scriptHour = command.value0;
+                scriptMinute = command.value1;
+            }
+            else if (command.type == AUTOMATION_COMMAND_FRAME && !scriptFrameSet)
+            {
+                // Frame lines keep the clock virtual from the start; before
+                // the first one it moves as AMBREL_FRAME_MS says.
+                scriptFrameSet = true;
+                scriptFrameMs = PlatformFrameMsGet();
             }
         }
         return commandCount;
@@ -677,22 +897,28 @@ namespace Ambrel
     void AutomationReset()
     {
         CommandsFree();
+        AutomationRecordStop();
         environmentChecked = false;
         scripted = false;
         screenshotPendingCount = 0;
     }
 
+    void AutomationIterationBegin(int iteration)
+    {
+        StartCheck();
+        while (frameNext < commandCount && commands[frameNext].iteration <= iteration)
+        {
+            if (commands[frameNext].type == AUTOMATION_COMMAND_FRAME)
+            {
+                scriptFrameMs = (uint32_t)commands[frameNext].value0;
+            }
+            ++frameNext;
+        }
+    }
+
     void AutomationIterationRun(int iteration)
     {
-        if (!environmentChecked)
-        {
-            environmentChecked = true;
-            const char* path = PlatformInputScriptGet();
-            if (path != nullptr)
-            {
-                AutomationScriptLoad(path);
-            }
-        }
+        StartCheck();
         while (commandNext < commandCount && commands[commandNext].iteration < iteration)
         {
             ++commandNext;  // iterations that have passed (a script loaded late)
@@ -789,5 +1015,256 @@ namespace Ambrel
             return;
         }
         widgetsHandler();
+    }
+
+    int AutomationLineFormat(const AutomationCommand* command, char* line, int lineSize)
+    {
+        static const char* const buttonNames[3] = {"left", "right", "middle"};
+        static const char* const touchNames[3] = {"down", "move", "up"};
+        if (command == nullptr || line == nullptr || lineSize <= 0)
+        {
+            return -1;
+        }
+        int length = -1;
+        const int value0 = command->value0;
+        const int value1 = command->value1;
+        switch (command->type)
+        {
+        case AUTOMATION_COMMAND_KEY:
+        {
+            const char* keyName = nullptr;
+            for (int index = 0; index < VIRTUAL_KEY_NAME_COUNT && keyName == nullptr; ++index)
+            {
+                if (virtualKeyNames[index].code == value0)
+                {
+                    keyName = virtualKeyNames[index].name;
+                }
+            }
+            const char* direction = value1 != 0 ? "down" : "up";
+            if (keyName != nullptr)
+            {
+                length = snprintf(line, (size_t)lineSize, "key %s %s", keyName, direction);
+            }
+            else if (value0 >= 1 && value0 <= 255)
+            {
+                length = snprintf(line, (size_t)lineSize, "key %d %s", value0, direction);
+            }
+            break;
+        }
+        case AUTOMATION_COMMAND_TYPE:
+            if (TypeLineFitCheck(command->text))
+            {
+                length = snprintf(line, (size_t)lineSize, "type %s", command->text);
+            }
+            break;
+        case AUTOMATION_COMMAND_MOVE:
+            length = snprintf(line, (size_t)lineSize, "move %d %d", value0, value1);
+            break;
+        case AUTOMATION_COMMAND_BUTTON:
+            if (value0 >= 0 && value0 <= 2)
+            {
+                length = snprintf(line, (size_t)lineSize, "button %s %s", buttonNames[value0], value1 != 0 ? "down" : "up");
+            }
+            break;
+        case AUTOMATION_COMMAND_WHEEL:
+            length = snprintf(line, (size_t)lineSize, "wheel %d", value0);
+            break;
+        case AUTOMATION_COMMAND_TOUCH:
+            if (value0 >= 0 && value0 <= 2)
+            {
+                length = snprintf(line, (size_t)lineSize, "touch %s %d %d", touchNames[value0], value1, command->value2);
+            }
+            break;
+        case AUTOMATION_COMMAND_FOCUS:
+            length = snprintf(line, (size_t)lineSize, "focus %s", value0 != 0 ? "gain" : "lose");
+            break;
+        case AUTOMATION_COMMAND_CLOSE:
+            length = snprintf(line, (size_t)lineSize, "close");
+            break;
+        case AUTOMATION_COMMAND_SCREENSHOT:
+            if (TypeLineFitCheck(command->text))
+            {
+                length = snprintf(line, (size_t)lineSize, "screenshot %s", command->text);
+            }
+            break;
+        case AUTOMATION_COMMAND_STATE:
+            length = snprintf(line, (size_t)lineSize, "state");
+            break;
+        case AUTOMATION_COMMAND_QUIT:
+            length = snprintf(line, (size_t)lineSize, "quit");
+            break;
+        case AUTOMATION_COMMAND_WIDGETS:
+            length = snprintf(line, (size_t)lineSize, "widgets");
+            break;
+        case AUTOMATION_COMMAND_FRAME:
+            length = snprintf(line, (size_t)lineSize, "frame %d", value0);
+            break;
+        case AUTOMATION_COMMAND_SEED:
+            length = snprintf(line, (size_t)lineSize, "seed %u", (unsigned int)value0);
+            break;
+        case AUTOMATION_COMMAND_TIME:
+            length = snprintf(line, (size_t)lineSize, "time %02d:%02d", value0, value1);
+            break;
+        case AUTOMATION_COMMAND_CHAR:
+            length = snprintf(line, (size_t)lineSize, "char %d", value0);
+            break;
+        }
+        if (length < 0 || length >= lineSize)
+        {
+            line[0] = 0;
+            return -1;
+        }
+        return length;
+    }
+
+    bool AutomationFrameMsGet(uint32_t* milliseconds)
+    {
+        StartCheck();
+        if (scriptFrameSet && milliseconds != nullptr)
+        {
+            *milliseconds = scriptFrameMs;
+        }
+        return scriptFrameSet;
+    }
+
+    bool AutomationSeedGet(uint32_t* seed)
+    {
+        StartCheck();
+        if (!scriptSeedSet && recordFile == nullptr)
+        {
+            return false;
+        }
+        if (seed != nullptr)
+        {
+            *seed = scriptSeedSet ? scriptSeed : recordSeed;
+        }
+        return true;
+    }
+
+    bool AutomationLocalTimeGet(int* hour, int* minute)
+    {
+        StartCheck();
+        if (!scriptTimeSet && recordFile == nullptr)
+        {
+            return false;
+        }
+        if (hour != nullptr)
+        {
+            *hour = scriptTimeSet ? scriptHour : recordHour;
+        }
+        if (minute != nullptr)
+        {
+            *minute = scriptTimeSet ? scriptMinute : recordMinute;
+        }
+        return true;
+    }
+
+    bool AutomationRecordStart(const char* path)
+    {
+        StartCheck();  // a recording AMBREL_RECORD asks for is replaced, not left open
+        AutomationRecordStop();
+        if (path == nullptr || path[0] == 0)
+        {
+            return false;
+        }
+        // The seed and time of day this run will see from now on: those the
+        // script or the environment give, else the real ones, then held.
+        uint32_t seed = PlatformSystemTimeLow32Get();
+        int hour = 0;
+        int minute = 0;
+        PlatformLocalTimeGet(&hour, &minute, nullptr);
+        FILE* file = fopen(path, "wb");
+        if (file == nullptr)
+        {
+            WarningPrintf("Automation::RecordStart -- Unable to write input recording \"%s\"\n", path);
+            return false;
+        }
+        recordFile = file;
+        recordSeed = seed;
+        recordHour = hour;
+        recordMinute = minute;
+        recordFrameWritten = false;
+        fprintf(recordFile, "# Input recorded by the program; replay it with AMBREL_INPUT.\n");
+        AutomationCommand command;
+        memset(&command, 0, sizeof(command));
+        command.type = AUTOMATION_COMMAND_SEED;
+        command.value0 = (int)seed;
+        char line[AUTOMATION_LINE_LENGTH_MAX];
+        AutomationLineFormat(&command, line, (int)sizeof(line));
+        fprintf(recordFile, "0 %s\n", line);
+        command.type = AUTOMATION_COMMAND_TIME;
+        command.value0 = hour;
+        command.value1 = minute;
+        AutomationLineFormat(&command, line, (int)sizeof(line));
+        fprintf(recordFile, "0 %s\n", line);
+        fflush(recordFile);
+        return true;
+    }
+
+    void AutomationRecordStop()
+    {
+        if (recordFile != nullptr)
+        {
+            fclose(recordFile);
+            recordFile = nullptr;
+        }
+    }
+
+    bool AutomationRecordActiveCheck()
+    {
+        StartCheck();
+        return recordFile != nullptr;
+    }
+
+    void AutomationRecordFrame(uint32_t milliseconds)
+    {
+        if (recordFile == nullptr || (recordFrameWritten && milliseconds == recordFrameMs))
+        {
+            return;
+        }
+        recordFrameWritten = true;
+        recordFrameMs = milliseconds;
+        AutomationCommand command;
+        memset(&command, 0, sizeof(command));
+        command.type = AUTOMATION_COMMAND_FRAME;
+        command.value0 = (int)milliseconds;
+        RecordWrite(command);
+    }
+
+    void AutomationRecordInput(const AutomationCommand* input)
+    {
+        if (recordFile == nullptr || input == nullptr)
+        {
+            return;
+        }
+        AutomationCommand command = *input;
+        switch (command.type)
+        {
+        case AUTOMATION_COMMAND_TYPE:
+        {
+            if (TypeLineFitCheck(command.text))
+            {
+                RecordWrite(command);
+                break;
+            }
+            // Text a type line cannot hold (a space, "#", control
+            // characters): one char line per character.
+            command.type = AUTOMATION_COMMAND_CHAR;
+            const unsigned char* cursor = (const unsigned char*)input->text;
+            while (*cursor != 0)
+            {
+                int code = PlatformUtf8Decode(cursor);
+                if (code > 0)
+                {
+                    command.value0 = code;
+                    RecordWrite(command);
+                }
+            }
+            break;
+        }
+        default:
+            RecordWrite(command);
+            break;
+        }
     }
 }

@@ -23,12 +23,28 @@
 //   quit                              WM_CLOSE
 //   widgets                           the widgets handler prints one "Widget:" line
 //                                     per widget of the GUI tree
+//   frame <ms>                        from this iteration on the clock advances ms per
+//                                     iteration (overrides AMBREL_FRAME_MS); a script with
+//                                     frame lines keeps the clock virtual from the start
+//   seed <n>                          iteration 0 only: the random seed (as AMBREL_SEED)
+//   time <HH:MM>                      iteration 0 only: the local time (as AMBREL_LOCAL_TIME)
+//   char <code>                       the WM_CHAR(s) of one typed character, by code point
+//                                     (typed text a type line cannot hold: spaces, "#")
+//
+// Recording (AMBREL_RECORD=file): the keyboard, mouse, touch, focus and close
+// input of the run, real or replayed, is written to the file as a script as
+// the pump queues it. It begins with the seed and time lines of the run
+// (which are held from then on), and has a frame line wherever the frame time
+// changes: while recording, the clock is virtual and advances by the measured
+// time of each frame, so that a replay sees the same clock.
 //
 // A "#" inside a type text or a path also starts the comment.
 //
 // Key names are the engine's key names ("A", "Space", "LeftShift", "Plus",
 // "Escape", ...; exact case) or a decimal virtual-key code 1..255. A line that
 // does not parse gets a Warning naming the line and is ignored.
+
+#include <cstdint>
 
 namespace Ambrel
 {
@@ -45,7 +61,11 @@ namespace Ambrel
         AUTOMATION_COMMAND_SCREENSHOT = 8,  // text: the path
         AUTOMATION_COMMAND_STATE = 9,
         AUTOMATION_COMMAND_QUIT = 10,
-        AUTOMATION_COMMAND_WIDGETS = 11
+        AUTOMATION_COMMAND_WIDGETS = 11,    // (no values)
+        AUTOMATION_COMMAND_FRAME = 20,      // milliseconds
+        AUTOMATION_COMMAND_SEED = 21,       // the seed (as unsigned)
+        AUTOMATION_COMMAND_TIME = 22,       // hour, minute
+        AUTOMATION_COMMAND_CHAR = 23        // code point
     };
 
     enum
@@ -126,4 +146,32 @@ namespace Ambrel
     // Remembers a screenshot for the next AutomationFrameEnd (the pump calls
     // it when the command is taken out of the queue).
     void AutomationScreenshotRequest(const char* path);
+
+    // Writes the script line of a command without its iteration ("key A
+    // down"); the length, or -1 when the command has no line that reads back
+    // as the same command.
+    int AutomationLineFormat(const AutomationCommand* command, char* line, int lineSize);
+
+    // Start-up values and clock of the script and the recording (main
+    // thread; the first call reads AMBREL_INPUT and AMBREL_RECORD). Each is
+    // false when neither gives the value.
+    bool AutomationFrameMsGet(uint32_t* milliseconds);
+    bool AutomationSeedGet(uint32_t* seed);
+    bool AutomationLocalTimeGet(int* hour, int* minute);
+
+    // Called by the message pump at the start of each pass, before the clock
+    // advances: takes the frame lines of this iteration.
+    void AutomationIterationBegin(int iteration);
+
+    // Recording. AMBREL_RECORD starts it at the first use; tests may start and
+    // stop it by hand. Start is false with a Warning when the file cannot be
+    // written.
+    bool AutomationRecordStart(const char* path);
+    void AutomationRecordStop();
+    bool AutomationRecordActiveCheck();
+    // The clock calls this once per pass with the time it advanced by.
+    void AutomationRecordFrame(uint32_t milliseconds);
+    // The pump calls this for each input it queues (key, type, move, button,
+    // wheel, touch, focus, close); iteration and line are not used.
+    void AutomationRecordInput(const AutomationCommand* input);
 }

@@ -22,6 +22,8 @@ namespace Ambrel
             int localMinute;
             bool seedSet;
             uint32_t seed;
+            bool recordPathSet;
+            char recordPath[4096];
         };
 
         Environment environment;
@@ -126,6 +128,19 @@ namespace Ambrel
                     DebugPrintf("PlatformEnvironment -- AMBREL_SEED ignored: \"%.64s\"\n", seed);
                 }
             }
+            const char* record = getenv("AMBREL_RECORD");
+            if (record != nullptr && *record != 0)
+            {
+                if (strlen(record) < sizeof(read.recordPath))
+                {
+                    strcpy(read.recordPath, record);
+                    read.recordPathSet = true;
+                }
+                else
+                {
+                    DebugPrintf("PlatformEnvironment -- AMBREL_RECORD ignored: path too long\n");
+                }
+            }
             environment = read;
         }
 
@@ -150,6 +165,12 @@ namespace Ambrel
     {
         const Environment& read = EnvironmentGet();
         return read.inputScriptSet ? read.inputScript : nullptr;
+    }
+
+    const char* PlatformRecordPathGet()
+    {
+        const Environment& read = EnvironmentGet();
+        return read.recordPathSet ? read.recordPath : nullptr;
     }
 
     bool PlatformLocalTimeOverrideGet(int* hour, int* minute)

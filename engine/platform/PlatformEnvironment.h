@@ -9,6 +9,7 @@
 //   AMBREL_INPUT=file         input script replayed instead of the real devices
 //   AMBREL_LOCAL_TIME=HH:MM   the local time of day the program sees
 //   AMBREL_SEED=n             the random generator's seed
+//   AMBREL_RECORD=file        the input of the run is recorded to file as a script
 
 namespace Ambrel
 {
@@ -19,6 +20,9 @@ namespace Ambrel
 
     // The input script's path, or null.
     const char* PlatformInputScriptGet();
+
+    // The recording's path, or null.
+    const char* PlatformRecordPathGet();
 
     // True (and the time of day) when AMBREL_LOCAL_TIME holds a valid HH:MM.
     bool PlatformLocalTimeOverrideGet(int* hour, int* minute);

@@ -338,6 +338,32 @@ namespace Ambrel
             return MAKELPARAM(ClampToShort(x), ClampToShort(y));
         }
 
+        // The recording sees every input as it is queued, from the devices
+        // or from a replayed script.
+        void InputRecord(AutomationCommandType type, int value0, int value1, int value2, const char* text)
+        {
+            if (!AutomationRecordActiveCheck())
+            {
+                return;
+            }
+            AutomationCommand command;
+            memset(&command, 0, sizeof(command));
+            command.type = type;
+            command.value0 = value0;
+            command.value1 = value1;
+            command.value2 = value2;
+            if (text != nullptr)
+            {
+                size_t length = strlen(text);
+                if (length >= sizeof(command.text))
+                {
+                    length = sizeof(command.text) - 1;
+                }
+                memcpy(command.text, text, length);
+            }
+            AutomationRecordInput(&command);
+        }
+
         // System events -----------------------------------------------------
 
         bool windowCloseQueued = false;
@@ -500,6 +526,7 @@ namespace Ambrel
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 MessageQueue(window, WM_CLOSE, 0, 0, 0);
+                InputRecord(AUTOMATION_COMMAND_CLOSE, 0, 0, 0, nullptr);
                 windowCloseQueued = true;
                 break;
             default:
@@ -527,6 +554,7 @@ namespace Ambrel
                     if (!windowCloseQueued && PlatformWindowMainGet() != nullptr)
                     {
                         MessageQueue(PlatformWindowMainGet(), WM_CLOSE, 0, 0, 0);
+                        InputRecord(AUTOMATION_COMMAND_CLOSE, 0, 0, 0, nullptr);
                         windowCloseQueued = true;
                     }
                     break;
@@ -584,6 +612,7 @@ namespace Ambrel
         {
             passOpen = true;
             ++iteration;
+            AutomationIterationBegin(iteration);
             PlatformTimeIterationAdvance();
             SystemEventsCollect();
             AutomationIterationRun(iteration);
@@ -908,6 +937,7 @@ namespace Ambrel
             packed |= KEY_LPARAM_PREVIOUS | KEY_LPARAM_TRANSITION;
         }
         keyQueued[virtualKey] = down;
+        InputRecord(AUTOMATION_COMMAND_KEY, virtualKey, down ? 1 : 0, 0, nullptr);
         unsigned int message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
         MessageQueue(window, message, (uintptr_t)virtualKey, (intptr_t)packed, 0);
     }
@@ -919,6 +949,7 @@ namespace Ambrel
             return 0;
         }
         window = TargetGet(window);
+        InputRecord(AUTOMATION_COMMAND_TYPE, 0, 0, 0, text);
         int count = 0;
         const unsigned char* cursor = (const unsigned char*)text;
         while (*cursor != 0)
@@ -947,6 +978,11 @@ namespace Ambrel
     void PlatformInputMouseMoveQueue(WindowHandle window, int x, int y, int relativeX, int relativeY, bool fromTouch)
     {
         window = TargetGet(window);
+        if (!fromTouch)
+        {
+            // Mouse messages made from touch come back from the touch lines.
+            InputRecord(AUTOMATION_COMMAND_MOVE, x, y, 0, nullptr);
+        }
         pointX = x;
         pointY = y;
         if (relativeX != 0)
@@ -972,6 +1008,16 @@ namespace Ambrel
             return;
         }
         window = TargetGet(window);
+        if (!fromTouch && button <= 2)
+        {
+            // A replayed button acts at the current point: one away from it
+            // is recorded with a move there first.
+            if (x != pointX || y != pointY)
+            {
+                InputRecord(AUTOMATION_COMMAND_MOVE, x, y, 0, nullptr);
+            }
+            InputRecord(AUTOMATION_COMMAND_BUTTON, button, down ? 1 : 0, 0, nullptr);
+        }
         pointX = x;
         pointY = y;
         if (down)
@@ -999,6 +1045,10 @@ namespace Ambrel
     {
         window = TargetGet(window);
         delta = ClampToShort(delta);
+        if (!horizontal && delta % WHEEL_DELTA == 0)
+        {
+            InputRecord(AUTOMATION_COMMAND_WHEEL, delta / WHEEL_DELTA, 0, 0, nullptr);
+        }
         if (!horizontal)
         {
             // Steps, rounded toward zero; a partial notch is lost to raw input.
@@ -1014,6 +1064,10 @@ namespace Ambrel
     void PlatformInputTouchQueue(WindowHandle window, int phase, int x, int y, uint32_t id, bool primary)
     {
         window = TargetGet(window);
+        if (primary)
+        {
+            InputRecord(AUTOMATION_COMMAND_TOUCH, phase, x, y, nullptr);
+        }
         TouchSlot* slot = nullptr;
         for (int index = 0; index < touchSlotCount; ++index)
         {
@@ -1056,6 +1110,7 @@ namespace Ambrel
     void PlatformInputFocusQueue(WindowHandle window, bool gain)
     {
         window = TargetGet(window);
+        InputRecord(AUTOMATION_COMMAND_FOCUS, gain ? 1 : 0, 0, 0, nullptr);
         PlatformWindowFocusQueuedSet(window, gain);
         MessageQueue(window, gain ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, 0);
     }

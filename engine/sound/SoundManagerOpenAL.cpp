@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 
 #include "core/Allocator.h"
@@ -327,8 +328,13 @@ namespace Ambrel
             return nullptr;
 
         int frameBytes = sampleBytes * channelCount;
+        // Reads and the upload take int sizes: a data chunk past 2 GiB is refused
+        // rather than wrapped into a small buffer.
+        int64_t readSize64 = (int64_t)(dataSize / (uint32_t)frameBytes) * frameBytes;
+        if (readSize64 > INT_MAX)
+            return nullptr;
         int frameCount = (int)(dataSize / (uint32_t)frameBytes);
-        int readSize = frameCount * frameBytes;
+        int readSize = (int)readSize64;
         int outSampleBytes = sampleBytes == 1 ? 1 : 2;
         int outSize = frameCount * channelCount * outSampleBytes;
 

@@ -245,6 +245,21 @@ TEST(UnicodeTest, ConversionFailuresLeaveTerminatedPrefix)
         EXPECT_EQ(-1, UTF16ToUTF8Size(broken));
         EXPECT_EQ(nullptr, UTF16ToUTF8Allocate(broken, HEAP_DEFAULT));
     }
+    {
+        // A pair that starts with a low surrogate decodes past U+10FFFF:
+        // sizing refuses it with its own warning, and converting reports a
+        // problem, not a truncation.
+        OutputCapture capture;
+        const char16_t reversed[] = {0x41, 0xDC00, 0xDC01, 0};
+        EXPECT_EQ(-1, UTF16ToUTF8Size(reversed));
+        EXPECT_TRUE(capture.WarningContains("UTF16ToUTF8Size -- Problem encountered for string.\n")) << capture.WarningsGet();
+        EXPECT_EQ(nullptr, UTF16ToUTF8Allocate(reversed, HEAP_DEFAULT));
+        char narrow[16];
+        EXPECT_FALSE(UTF16ToUTF8(narrow, reversed, sizeof(narrow)));
+        EXPECT_STREQ("A", narrow);
+        EXPECT_TRUE(capture.WarningContains("UTF16ToUTF8 -- Problem occurred while converting string.\n"));
+        EXPECT_FALSE(capture.WarningContains("Truncation"));
+    }
 }
 
 TEST(UnicodeTest, ModifiedUTF8Strings)

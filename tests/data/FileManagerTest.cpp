@@ -297,6 +297,51 @@ TEST_F(FileManagerFixture, FolderContentsListsEntriesButNotDots)
     EXPECT_EQ(nullptr, fileManager.FolderContentsGet(nullptr, HEAP_DEFAULT));
 }
 
+TEST_F(FileManagerFixture, FolderContentsRefusesAbsolutePathsPastTheLimit)
+{
+    // Existing folders whose absolute paths are 257 to 260 bytes long: the
+    // listing pattern fits only the first; the last does not even fit the
+    // file manager's path.
+    const std::string root = folder.Get() + "/";
+    struct Case
+    {
+        size_t length;
+        bool listed;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {257, true, nullptr},
+        {258, false, "FileManagerStdio::FolderContentsGet -- path is too long: "},
+        {259, false, "FileManagerStdio::FolderContentsGet -- path is too long: "},
+        {260, false, "FileManagerStdio::FolderContentsGet -- path is too long or otherwise invalid: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        // "d/ddd...d": two levels, so no name passes the system's name limit.
+        std::string relative = "d" + std::to_string(c.length) + "/";
+        relative += std::string(c.length - root.size() - relative.size(), 'd');
+        ASSERT_EQ(c.length, (root + relative).size());
+        folder.Write(relative + "/f", "1");
+        OutputCapture capture;
+        Table<char*>* contents = fileManager.FolderContentsGet(relative.c_str(), HEAP_DEFAULT);
+        EXPECT_EQ(c.listed, contents != nullptr);
+        fileManager.FolderContentsFree(contents);
+        if (c.warning)
+        {
+            EXPECT_TRUE(capture.WarningContains(c.warning)) << capture.WarningsGet();
+            if (c.length < 260)
+            {
+                EXPECT_TRUE(capture.WarningContains((root + relative).c_str())) << "names the absolute path";
+            }
+        }
+        else
+        {
+            EXPECT_EQ(0, capture.WarningCountGet()) << capture.WarningsGet();
+        }
+    }
+}
+
 TEST_F(FileManagerFixture, GraphicsPathSearchTakesTheFirstPrefix)
 {
     folder.Write("Graphics/1024x768/Both.png", "first");

@@ -13,6 +13,7 @@
 #include "platform/Automation.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformMessagePump.h"
+#include "platform/PlatformTime.h"
 
 using namespace Ambrel;
 
@@ -35,12 +36,18 @@ bool GameHarness::Start(const std::string& script, const std::string& localTime,
     std::fputs(script.c_str(), file);
     std::fclose(file);
 
-    setenv("AMBREL_FRAME_MS", "16", 1);
+    if (realClock)
+        unsetenv("AMBREL_FRAME_MS");
+    else
+        setenv("AMBREL_FRAME_MS", "16", 1);
+    if (!recordPath.empty())
+        setenv("AMBREL_RECORD", recordPath.c_str(), 1);
     setenv("AMBREL_INPUT", path, 1);
     setenv("AMBREL_LOCAL_TIME", localTime.empty() ? "12:00" : localTime.c_str(), 1);
     PlatformEnvironmentReload();
     AutomationReset();
     PlatformMessagePumpReset();
+    PlatformTimeReset();
 
     // The entry point's order (memory and logging are the test main's).
     theClock.Init();
@@ -78,6 +85,7 @@ void GameHarness::Stop()
     unsetenv("AMBREL_INPUT");
     unsetenv("AMBREL_FRAME_MS");
     unsetenv("AMBREL_LOCAL_TIME");
+    unsetenv("AMBREL_RECORD");
     PlatformEnvironmentReload();
     std::remove(scriptPath.c_str());
 }

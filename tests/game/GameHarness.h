@@ -24,6 +24,11 @@ public:
 
     ~GameHarness();
 
+    // Set before Start: the real clock instead of 16 ms per frame, and a
+    // recording of the input (AMBREL_RECORD).
+    bool realClock = false;
+    std::string recordPath;
+
 private:
     bool started = false;
     std::string scriptPath;

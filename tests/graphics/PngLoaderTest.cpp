@@ -350,7 +350,7 @@ namespace
         EXPECT_TRUE(capture.WarningContains("BimapLoaderPNG::Save -- Format not supported: 2\n"));
     }
 
-    // Each malformed file gives null, the named Warning (none for a file that
+    // Each malformed file gives null, the named message (none for a file that
     // is not a PNG at all) and no access outside the buffers.
     TEST_F(PngTest, MalformedFilesAreRefused)
     {
@@ -488,10 +488,20 @@ namespace
             EXPECT_EQ(nullptr, bitmap);
             if (bitmap)
                 theBitmapManager.Unload(bitmap);
-            if (c.warning)
+            // The refusals of the format are Warnings; what exactly is
+            // damaged is debug output, so that the caller's Warning is the
+            // first one.
+            bool refusal = c.warning && (strstr(c.warning, "Paletes") || strstr(c.warning, "ZLib error!") ||
+                                         strstr(c.warning, "Unsupported color type"));
+            if (refusal)
             {
                 EXPECT_TRUE(capture.WarningContains(c.warning)) << capture.WarningsGet();
                 EXPECT_EQ(1, capture.WarningCountGet()) << capture.WarningsGet();
+            }
+            else if (c.warning)
+            {
+                EXPECT_TRUE(capture.OutputContains(c.warning)) << capture.OutputGet();
+                EXPECT_EQ(0, capture.WarningCountGet()) << capture.WarningsGet();
             }
             else
                 EXPECT_EQ(0, capture.WarningCountGet()) << capture.WarningsGet();
@@ -526,6 +536,16 @@ namespace
         EXPECT_EQ(nullptr, theBitmapManager.Load("NotPng", allocatorDefault, HEAP_DEFAULT, &files, HEAP_TEMP));
         EXPECT_TRUE(capture.WarningContains("BitmapManagerDefault::Load -- unable to load bitmap: \"NotPng\"\n"));
         EXPECT_EQ(2, capture.WarningCountGet()) << capture.WarningsGet();
+
+        // A damaged PNG: the manager's text is the Warning (the one a first-warning
+        // box shows); the loader's detail is in the output.
+        Bytes cut = Encode(pixels, 5, 4, 3);
+        cut.resize(cut.size() - 20);
+        FileWrite("Graphics/Cut.png", cut);
+        OutputCapture damaged;
+        EXPECT_EQ(nullptr, theBitmapManager.Load("Cut", allocatorDefault, HEAP_DEFAULT, &files, HEAP_TEMP));
+        EXPECT_EQ("BitmapManagerDefault::Load -- unable to load bitmap: \"Cut\"\n", damaged.WarningsGet());
+        EXPECT_TRUE(damaged.OutputContains("BitmapLoaderPNG::Load -- ")) << damaged.OutputGet();
     }
 
     TEST_F(PngTest, ScreenshotWriterKeepsColoursAndDropsAlpha)

@@ -13,6 +13,7 @@
 #include "graphics/ImageSegment.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteAnimation.h"
+#include "core/Assert.h"
 #include "graphics/SpriteResourceFile.h"
 #include "graphics/Texture.h"
 
@@ -206,6 +207,26 @@ namespace
         {"sheet cell outside", "{\"A\": {\"Filename\": \"Sprites/Sheet\", \"FrameSize\": \"32|32\", \"ImageSequence\": [1, 20]}}", "SpriteAnimation::FrameLoad -- frame 20 lies outside this image.", false, 2, 1},
         {"sheet missing", "{\"A\": {\"Filename\": \"Sprites/NoSheet\", \"FrameSize\": \"32|32\"}}", "ImageManagerOpenGL::Load -- Unable to load image: Sprites/NoSheet\n", false, 1, 0},
     };
+
+    TEST_F(SpriteAnimationTest, PreloadingADocumentThatIsNoObjectWarns)
+    {
+        // Parses, but names no animations: a Warning, no failed check.
+        const char* documents[] = {"0", "[\"A\"]", "\"A\""};
+        int before = AssertionFailCountGet();
+        for (const char* document : documents)
+        {
+            SCOPED_TRACE(document);
+            JsonWrite("Sprites/NoObject", document);
+            OutputCapture capture;
+            theSpriteManager.ResourceFilePreload("Sprites/NoObject");
+            EXPECT_TRUE(capture.WarningContains(
+                "SpriteResourceFile::AnimationsAllLoad -- sprite resource file is not an object: \"Sprites/NoObject\"\n"))
+                << capture.WarningsGet();
+            theSpriteManager.ResourceFileUnload("Sprites/NoObject");
+            EXPECT_EQ(0, theSpriteManager.ResourceFileCountGet());
+        }
+        EXPECT_EQ(before, AssertionFailCountGet());
+    }
 
     TEST_F(SpriteAnimationTest, BadDescriptionsWarnAndGiveNullOrEmptyAnimations)
     {

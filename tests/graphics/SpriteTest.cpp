@@ -98,6 +98,22 @@ namespace
             EXPECT_TRUE(Near(103, 103, expected[i].red, expected[i].green, expected[i].blue, 2)) << "step " << i;
         }
         sprite.Deinit();
+
+        // A ping-pong too long to double in an int (frames of 1 ms and of the
+        // longest a frame may last, INT_MAX / 2): 2 000 000 000 ms into its
+        // 2^30 ms is time 2^31 - 2 000 000 000 on the way back, the second frame.
+        JsonWrite("Sprites/Long", "{\"Wave\": {\"Filename\": \"Sprites/Ball/Spin\", \"FrameCount\": 2, "
+                                  "\"FrameDurations\": [1, 1073741823], \"PlayType\": \"PingPongLoop\"}}");
+        Sprite longWave;
+        longWave.Init("Sprites/Long", "Wave");
+        longWave.PositionSet(Point2F(100, 100));
+        longWave.Update(2000000000);
+        FrameStart();
+        longWave.Draw();
+        FrameRead();
+        const ColorRGBA8& green = SpriteTesting::spinColors[1];
+        EXPECT_TRUE(Near(103, 103, green.red, green.green, green.blue, 2));
+        longWave.Deinit();
     }
 
     TEST_F(SpriteTest, OriginsAndOffsetsPlaceTheFrame)

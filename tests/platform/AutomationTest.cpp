@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,13 @@ TEST_F(AutomationTest, LinesParseToCommandsOrAreRejected)
         {"13 state", true, false, AUTOMATION_COMMAND_STATE, 13, 0, 0, 0, ""},
         {"14 quit", true, false, AUTOMATION_COMMAND_QUIT, 14, 0, 0, 0, ""},
         {"15 widgets  # the GUI tree", true, false, AUTOMATION_COMMAND_WIDGETS, 15, 0, 0, 0, ""},
+        {"15 frame 16", true, false, AUTOMATION_COMMAND_FRAME, 15, 16, 0, 0, ""},
+        {"15 frame 0", true, false, AUTOMATION_COMMAND_FRAME, 15, 0, 0, 0, ""},
+        {"0 seed 4294967295", true, false, AUTOMATION_COMMAND_SEED, 0, -1, 0, 0, ""},
+        {"0 time 7:05", true, false, AUTOMATION_COMMAND_TIME, 0, 7, 5, 0, ""},
+        {"0 time 23:59", true, false, AUTOMATION_COMMAND_TIME, 0, 23, 59, 0, ""},
+        {"16 char 32", true, false, AUTOMATION_COMMAND_CHAR, 16, 32, 0, 0, ""},
+        {"16 char 1114111", true, false, AUTOMATION_COMMAND_CHAR, 16, 0x10FFFF, 0, 0, ""},
         // Nothing to do.
         {"", false, false, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"   \r", false, false, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
@@ -124,6 +133,24 @@ TEST_F(AutomationTest, LinesParseToCommandsOrAreRejected)
         {"1 state now", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 quit 3", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 widgets all", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 frame", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 frame -1", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 frame 3600001", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 frame 16 ms", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 seed -1", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 seed 4294967296", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 seed 0x10", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 seed 5", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 time 24:00", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 time 12:60", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 time 12:5", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 time 123:00", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"0 time :30", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"3 time 12:00", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 char 0", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 char 55296", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 char 1114112", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 char x", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
     };
     for (const LineCase& test : cases)
     {
@@ -524,4 +551,208 @@ TEST_F(AutomationTest, EnvironmentDrivesTheClockAndTheScript)
     remove(path.c_str());
     AutomationReset();
     EXPECT_FALSE(AutomationInputActiveCheck());
+}
+
+TEST_F(AutomationTest, ScriptWrittenDownwardsIsOrderedWithFileOrderKept)
+{
+    // 100,000 lines from the last iteration down, two per iteration: reading
+    // takes one ordering pass (moving every command up for each line took
+    // minutes at this size).
+    const int iterations = 50000;
+    std::string script;
+    script.reserve((size_t)iterations * 40);
+    for (int iteration = iterations - 1; iteration >= 0; --iteration)
+    {
+        std::string number = std::to_string(iteration);
+        script += number + " key A down\n" + number + " move " + std::to_string(iteration % 1000) + " 7\n";
+    }
+    ASSERT_EQ(2 * iterations, AutomationScriptParse(script.c_str(), "downwards"));
+    for (int index = 0; index < 2 * iterations; ++index)
+    {
+        const AutomationCommand* command = AutomationCommandGet(index);
+        ASSERT_EQ(index / 2, command->iteration);
+        ASSERT_EQ(index % 2 == 0 ? AUTOMATION_COMMAND_KEY : AUTOMATION_COMMAND_MOVE, command->type);
+    }
+}
+
+TEST_F(AutomationTest, EveryCommandFormatsToALineThatReadsBack)
+{
+    const char* lines[] = {
+        "key A down", "key LeftShift up", "key 7 down", "key 255 up", "type Hello, world", "type \xC3\xA9t\xC3\xA9",
+        "move -5 300", "button right down", "button middle up", "wheel -3", "touch up 10 20", "focus gain", "focus lose",
+        "close", "screenshot out/shot one.png", "state", "quit", "frame 0", "frame 17", "seed 4294967295", "time 07:05",
+        "char 35", "char 128512", "widgets",
+    };
+    for (const char* text : lines)
+    {
+        SCOPED_TRACE(text);
+        AutomationCommand command;
+        bool malformed = false;
+        ASSERT_TRUE(AutomationLineParse((std::string("0 ") + text).c_str(), &command, &malformed));
+        char line[AUTOMATION_LINE_LENGTH_MAX];
+        ASSERT_GT(AutomationLineFormat(&command, line, (int)sizeof(line)), 0);
+        EXPECT_STREQ(text, line);
+    }
+
+    // Texts a type line cannot hold have no line (the recording writes them
+    // as char lines); nor has a code no key has, or a too small buffer.
+    AutomationCommand command = {};
+    command.type = AUTOMATION_COMMAND_TYPE;
+    char line[AUTOMATION_LINE_LENGTH_MAX];
+    for (const char* text : {" a", "a ", "#", "a\tb", ""})
+    {
+        snprintf(command.text, sizeof(command.text), "%s", text);
+        EXPECT_EQ(-1, AutomationLineFormat(&command, line, (int)sizeof(line))) << text;
+    }
+    command.type = AUTOMATION_COMMAND_KEY;
+    command.value0 = 0;
+    EXPECT_EQ(-1, AutomationLineFormat(&command, line, (int)sizeof(line)));
+    command.value0 = 'A';
+    EXPECT_EQ(-1, AutomationLineFormat(&command, line, 5));
+    EXPECT_STREQ("", line);
+}
+
+TEST_F(AutomationTest, FrameSeedAndTimeLinesDriveClockRandomSeedAndTimeOfDay)
+{
+    // The environment says otherwise; the script's lines win. Frame lines
+    // take effect at the start of their pass.
+    setenv("AMBREL_FRAME_MS", "16", 1);
+    setenv("AMBREL_SEED", "99", 1);
+    setenv("AMBREL_LOCAL_TIME", "12:00", 1);
+    PlatformEnvironmentReload();
+    AutomationScriptParse("0 seed 1234\n0 time 06:45\n0 frame 5\n2 frame 0\n3 frame 40\n", "start");
+    EXPECT_EQ(1234u, PlatformSystemTimeLow32Get());
+    int hour = 0;
+    int minute = 0;
+    int second = -1;
+    PlatformLocalTimeGet(&hour, &minute, &second);
+    EXPECT_EQ(6, hour);
+    EXPECT_EQ(45, minute);
+    EXPECT_EQ(0, second);
+    uint32_t start = PlatformTimeGet();
+    const uint32_t expected[] = {5, 10, 10, 50, 90};
+    for (uint32_t after : expected)
+    {
+        Pass();
+        EXPECT_EQ(start + after, PlatformTimeGet());
+    }
+    AutomationReset();
+    EXPECT_EQ(99u, PlatformSystemTimeLow32Get());
+
+    // A script without frame lines leaves the clock to the environment.
+    AutomationScriptParse("1 key A down\n", "no frames");
+    start = PlatformTimeGet();
+    Pass();
+    EXPECT_EQ(start + 16, PlatformTimeGet());
+
+    unsetenv("AMBREL_FRAME_MS");
+    unsetenv("AMBREL_SEED");
+    unsetenv("AMBREL_LOCAL_TIME");
+    PlatformEnvironmentReload();
+}
+
+TEST_F(AutomationTest, RecordingWritesTheQueuedInputAsAScript)
+{
+    std::string path = ::testing::TempDir() + "AutomationRecording.txt";
+    setenv("AMBREL_SEED", "77", 1);
+    setenv("AMBREL_LOCAL_TIME", "9:30", 1);
+    PlatformEnvironmentReload();
+    ASSERT_TRUE(AutomationRecordStart(path.c_str()));
+    EXPECT_TRUE(AutomationRecordActiveCheck());
+    // Input as the devices queue it, in two pump passes (the real clock
+    // measured per frame while recording, so no frame time is known ahead).
+    Pass();
+    PlatformInputKeyQueue(nullptr, 'A', true, false, true, -1, false);
+    PlatformInputKeyQueue(nullptr, 'A', true, true, true, -1, false);  // auto-repeat
+    PlatformInputTextQueue(nullptr, "a b");
+    PlatformInputTextQueue(nullptr, " #");
+    PlatformInputMouseMoveQueue(nullptr, 10, 20, 10, 20, false);
+    PlatformInputMouseButtonQueue(nullptr, 0, true, 10, 20, false);
+    PlatformInputMouseButtonQueue(nullptr, 0, false, 15, 25, false);  // away from the point: a move first
+    PlatformInputMouseButtonQueue(nullptr, 3, true, 15, 25, false);   // no line for side buttons
+    PlatformInputMouseMoveQueue(nullptr, 50, 50, 0, 0, true);         // made from touch: the touch line has it
+    PlatformInputMouseWheelQueue(nullptr, -240, false);
+    PlatformInputMouseWheelQueue(nullptr, 60, false);                 // part of a step: no line
+    PlatformInputTouchQueue(nullptr, 0, 50, 50, 9, true);
+    PlatformInputTouchQueue(nullptr, 0, 60, 60, 10, false);           // a second finger: no line
+    Pass();
+    PlatformInputFocusQueue(nullptr, false);
+    PlatformMessagePost(nullptr, WM_CLOSE, 0, 0);                     // posted by the program: not input
+    Pass();
+    AutomationRecordStop();
+    EXPECT_FALSE(AutomationRecordActiveCheck());
+    unsetenv("AMBREL_SEED");
+    unsetenv("AMBREL_LOCAL_TIME");
+    PlatformEnvironmentReload();
+
+    FILE* file = fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), file))
+    {
+        if (buffer[0] != '#' && !strstr(buffer, " frame "))
+            text += buffer;
+    }
+    fclose(file);
+    remove(path.c_str());
+    EXPECT_EQ("0 seed 77\n"
+              "0 time 09:30\n"
+              "0 key A down\n"
+              "0 key A down\n"
+              "0 type a b\n"
+              "0 char 32\n"
+              "0 char 35\n"
+              "0 move 10 20\n"
+              "0 button left down\n"
+              "0 move 15 25\n"
+              "0 button left up\n"
+              "0 wheel -2\n"
+              "0 touch down 50 50\n"
+              "1 focus lose\n",
+              text);
+
+    // Reading it back gives commands again; the recording's seed and time held while it ran.
+    OutputCapture capture;
+    EXPECT_EQ(14, AutomationScriptParse(text.c_str(), "recording"));
+    EXPECT_EQ(0, capture.WarningCountGet()) << capture.WarningsGet();
+}
+
+TEST_F(AutomationTest, RecordingMeasuresTheFramesOnTheRealClock)
+{
+    std::string path = ::testing::TempDir() + "AutomationFrames.txt";
+    PlatformTimeReset();
+    ASSERT_TRUE(AutomationRecordStart(path.c_str()));
+    // While recording, the clock stands still within a pass and moves by the
+    // measured time at the start of the next.
+    Pass();
+    uint32_t first = PlatformTimeGet();
+    timespec pause = {0, 30 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    EXPECT_EQ(first, PlatformTimeGet());
+    Pass();
+    uint32_t step = PlatformTimeGet() - first;
+    EXPECT_GE(step, 30u);
+    EXPECT_LT(step, 5000u);
+    Pass();  // at once: most likely another frame time
+    AutomationRecordStop();
+
+    FILE* file = fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::vector<std::string> frames;
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), file))
+    {
+        if (strstr(buffer, " frame "))
+            frames.push_back(buffer);
+    }
+    fclose(file);
+    remove(path.c_str());
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ("0 frame 0\n", frames[0]);
+    EXPECT_EQ("1 frame " + std::to_string(step) + "\n", frames[1]);
+
+    OutputCapture capture;
+    EXPECT_FALSE(AutomationRecordStart("/nonexistent/folder/recording.txt"));
+    EXPECT_TRUE(capture.WarningContains("Automation::RecordStart -- Unable to write input recording \"/nonexistent/folder/recording.txt\""));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MemoryFileManager.h"
 #include "OutputCapture.h"
 #include "SoundTestSupport.h"
 #include "core/Assert.h"
@@ -99,6 +100,27 @@ TEST_F(SoundWAVTest, MalformedFilesGiveWarningAndNull)
         }
     }
     AssertionHandlerSet(previous);
+    EXPECT_EQ(0, theSoundManager.SoundCountGet());
+}
+
+TEST_F(SoundWAVTest, DataChunkPastTwoGigabytesIsRefused)
+{
+    // A header that announces almost 4 GiB of wide samples, then zeros (served,
+    // not stored): the read size does not fit an int, so the file is refused
+    // before anything is allocated or converted.
+    MemoryFileManager files;
+    for (int bits : {16, 24, 32})
+    {
+        SCOPED_TRACE(bits);
+        std::string header = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, bits)) + "data");
+        Put32(header, 0xfffffff0u);
+        files.FileSet("Sounds/Huge.wav", header, (int64_t)header.size() + 0xfffffff0ll);
+        OutputCapture capture;
+        EXPECT_EQ(nullptr, theSoundManager.Load("Sounds/Huge", &files));
+        EXPECT_TRUE(capture.WarningContains(
+            "SoundManagerOpenAL::Load -- Failed to load Sounds/Huge.  The file is probably incompatible.\n"))
+            << capture.WarningsGet();
+    }
     EXPECT_EQ(0, theSoundManager.SoundCountGet());
 }
 
