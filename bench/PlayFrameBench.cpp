@@ -15,7 +15,8 @@
 //                               thread (the GL rasteriser's, the sound's)
 //   BM_PlayLogic/<refill>       MainGame::Update alone, inside real frames
 //   BM_PlayDraw/<refill>        MainGame::Draw alone (the engine drawing the
-//                               field), inside real frames
+//                               field, the collected quads drawn at its end),
+//                               inside real frames
 //   BM_PlayFrameParts/<refill>  a frame split into its parts in one run; the
 //                               parts and their shares are counters and are
 //                               summed up after the run
@@ -379,7 +380,12 @@ namespace
         cpu[3] = CpuNowGet();
         real[3] = RealNowGet();
         if (active)
+        {
             theGameStateManager.StateDraw();
+            // The quads the field left in the renderer's batch are part of
+            // its drawing, not of what comes after.
+            theScreen.BatchFlush();
+        }
         cpu[4] = CpuNowGet();
         real[4] = RealNowGet();
         if (active)
@@ -432,7 +438,10 @@ namespace
             if (draw)
                 state.ResumeTiming();
             if (active)
+            {
                 theGameStateManager.StateDraw();
+                theScreen.BatchFlush();
+            }
             if (draw)
                 state.PauseTiming();
             if (active)

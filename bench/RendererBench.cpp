@@ -1,9 +1,12 @@
-// Textured quads through the renderer against a bare loop of the same GL
-// calls on the same data. Both draw the same quads with the same texture and
-// colour and end with glFinish, so the difference is the renderer's own
-// work per quad (state cache checks, model-view check, vertex set-up).
-// Goal: the renderer at most 1.3 times the bare loop. Needs a display (run
-// under xvfb-run).
+// Textured quads and rectangles through the renderer against a bare loop of
+// GL calls on the same data that draws every quad with its own call, as the
+// renderer does with batching off. Both draw the same quads with the same
+// texture and colours and end with glFinish, so with batching off the
+// difference is the renderer's own work per quad (state cache checks,
+// model-view check, vertex set-up): goal at most 1.3 times the bare loop.
+// With batching on (the default; the *Alone benchmarks turn it off) the
+// renderer collects the quads and draws each run of one texture with one
+// call. Needs a display (run under xvfb-run).
 
 #include "core/EventManager.h"
 #include "core/Memory.h"
@@ -81,17 +84,30 @@ namespace
         glUniform4f(colorLocation, c.red / 255.0f * a, c.green / 255.0f * a, c.blue / 255.0f * a, a);
     }
 
-    void BM_RendererTexturedQuads(benchmark::State& state)
+    void RendererTexturedQuads(benchmark::State& state, bool batching)
     {
+        theScreen.BatchingSet(batching);
         for (auto _ : state)
         {
             for (int i = 0; i < QUAD_COUNT; i++)
             {
                 theScreen.TexturedQuadDraw(texture, &vertices[(size_t)i * 4], colors[i], 0.0f);
             }
+            theScreen.BatchFlush();
             glFinish();
         }
         state.SetItemsProcessed(state.iterations() * QUAD_COUNT);
+        theScreen.BatchingSet(true);
+    }
+
+    void BM_RendererTexturedQuads(benchmark::State& state)
+    {
+        RendererTexturedQuads(state, true);
+    }
+
+    void BM_RendererTexturedQuadsAlone(benchmark::State& state)
+    {
+        RendererTexturedQuads(state, false);
     }
 
     // The same GL calls the renderer makes, with the state it caches set by
@@ -123,8 +139,9 @@ namespace
     }
 
     // Flat rectangles: the untextured path.
-    void BM_RendererRectangles(benchmark::State& state)
+    void RendererRectangles(benchmark::State& state, bool batching)
     {
+        theScreen.BatchingSet(batching);
         for (auto _ : state)
         {
             for (int i = 0; i < QUAD_COUNT; i++)
@@ -132,9 +149,21 @@ namespace
                 const ScreenOpenGL::TexturedVertex& v = vertices[(size_t)i * 4];
                 theScreen.RectangleDraw(Box2F(v.x, v.y, 4.0f, 4.0f), colors[i], 0.0f, nullptr);
             }
+            theScreen.BatchFlush();
             glFinish();
         }
         state.SetItemsProcessed(state.iterations() * QUAD_COUNT);
+        theScreen.BatchingSet(true);
+    }
+
+    void BM_RendererRectangles(benchmark::State& state)
+    {
+        RendererRectangles(state, true);
+    }
+
+    void BM_RendererRectanglesAlone(benchmark::State& state)
+    {
+        RendererRectangles(state, false);
     }
 
     void BM_BareGLRectangles(benchmark::State& state)
@@ -162,8 +191,10 @@ namespace
 }
 
 BENCHMARK(BM_RendererTexturedQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererTexturedQuadsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareGLTexturedQuads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RendererRectangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererRectanglesAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareGLRectangles)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -2,8 +2,9 @@
 // images drawn directly through the renderer (Image::Draw at the same
 // places, frames picked by hand). Needs a display (run under Xvfb).
 // "sprite_over_direct" is the sprite frame time over the direct one: the
-// cost of the sprite layer (play position, transform push and pop, and the
-// model-view upload per sprite).
+// cost of the sprite layer (play position, transform push and pop; with
+// batching the transform is applied to the vertices on the CPU instead of an
+// upload of the model-view per sprite).
 
 #include <benchmark/benchmark.h>
 

@@ -30,10 +30,10 @@ status=0
 echo "== Sanitizers: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" -L unit -j "$jobs" --output-on-failure --timeout 300 || status=1
-echo "== Sanitizers: file decoders, sprite and font loading under AddressSanitizer (virtual X server)"
+echo "== Sanitizers: file decoders, sprite and font loading, batched drawing, GUI widgets under AddressSanitizer (virtual X server)"
 # The GL and X client libraries keep allocations until exit: leak checking is off here.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "${xvfb[@]}" ctest --test-dir "$asan" -L window -R "Png|Bitmap|Prepacked|Sprite|ImageManager|Font|AnimatedBackground|AnimatedArt|Particle" \
+    "${xvfb[@]}" ctest --test-dir "$asan" -L window -R "Png|Bitmap|Prepacked|Sprite|ImageManager|Font|AnimatedBackground|AnimatedArt|Particle|RendererBatch|GUIWidgets" \
     --output-on-failure --timeout 300 || status=1
 echo "== Sanitizers: thread tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1 \

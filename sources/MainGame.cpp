@@ -12,7 +12,6 @@
 #include "core/GameStateManager.h"
 #include "core/Memory.h"
 #include "data/FileManager.h"
-#include "graphics/FadeManager.h"
 #include "graphics/Image.h"
 #include "graphics/ImageManagerOpenGL.h"
 #include "graphics/Screen.h"
@@ -38,7 +37,6 @@ namespace Ambrel
         const int keyPlus = 187;
         const int keyMinus = 189;
 
-        const unsigned int fadeDuration = 500;
         const float halfCell = 32.0f;
         const int leverChannelLast = 9;
         const int paletteColumnFirst = 12;
@@ -99,7 +97,7 @@ namespace Ambrel
     }
 
     MainGame::MainGame()
-        : initialized(false), exiting(false), exitFading(false), fadeOnExit(false), player(nullptr),
+        : initialized(false), player(nullptr),
           startImage(nullptr), startY(0.0f), livesImage(nullptr), score(0), lives(LIVES_START), banner(nullptr),
           backgroundImage(nullptr), overlayImage(nullptr), editor(nullptr), theme(0)
     {
@@ -152,14 +150,8 @@ namespace Ambrel
 
     void MainGame::Init()
     {
-        GameState::Init();
-
-        // Entering: no exit runs, and a dark screen fades in.
-        exiting = false;
-        exitFading = false;
-        fadeOnExit = false;
-        if (!theFadeManager.FadingCheck() && (theFadeManager.ColorGet().alpha != 0))
-            theFadeManager.FadeIn(fadeDuration);
+        // The layer "MainGame", a fade-in when the screen is dark, "Enter".
+        MenuState::Init();
 
         Point2I screenSize = theScreen.GameSizeGet();
         float width = (float)screenSize.x;
@@ -229,11 +221,6 @@ namespace Ambrel
 
     void MainGame::Deinit()
     {
-        if (exiting || exitFading)
-            theGameStateManager.BlockerRemove();
-        exiting = false;
-        exitFading = false;
-
         ImageRelease(backgroundImage);
         ImageRelease(overlayImage);
         ImageRelease(livesImage);
@@ -270,40 +257,16 @@ namespace Ambrel
             powerups[i] = nullptr;
         }
         initialized = false;
-        GameState::Deinit();
-    }
-
-    void MainGame::ExitRequest(bool fade)
-    {
-        if (exiting)
-            return;
-        exiting = true;
-        fadeOnExit = fade;
-        theGameStateManager.BlockerAdd();
-    }
-
-    void MainGame::ExitUpdate()
-    {
-        // The state has no widget transitions: the exit goes straight to the fade.
-        if (exiting)
-        {
-            exiting = false;
-            if (fadeOnExit)
-                theFadeManager.FadeOut(fadeDuration);
-            exitFading = true;
-        }
-        if (exitFading && !theFadeManager.FadingCheck())
-        {
-            exitFading = false;
-            theGameStateManager.BlockerRemove();
-        }
+        // Pops the layer.
+        MenuState::Deinit();
     }
 
     void MainGame::Update()
     {
         if (!initialized)
             return;
-        ExitUpdate();
+        // The exit transition and fade.
+        MenuState::Update();
         ThemeTimeCheck();
 
         int dt = theClock.FrameTimeGet();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameState.h"
+#include "MenuState.h"
 
 namespace Ambrel
 {
@@ -15,8 +15,8 @@ namespace Ambrel
     class Sprite;
 
     // The play state: the field, the player, water, levers, channels, themes
-    // and the level editor.
-    class MainGame : public GameState
+    // and the level editor. Its GUI layer "MainGame" shows the hints.
+    class MainGame : public MenuState
     {
     public:
         enum
@@ -41,11 +41,7 @@ namespace Ambrel
         virtual void Draw();
         virtual void StatePrint();
 
-        // The name of this state's GUI layer.
-        const char* LayerNameGet() const { return "MainGame"; }
-
-        // Starts leaving the state; fade true fades to black first.
-        void ExitRequest(bool fade);
+        const char* LayerNameGet() override { return "MainGame"; }
 
         void ThemeApply(int themeNew);
         void ChannelsUpdate();
@@ -71,12 +67,8 @@ namespace Ambrel
         void BackgroundDraw();
         void ImageCentredDraw(Image* image, float x, float y);
         void ImageCornerDraw(Image* image, float x, float y);
-        void ExitUpdate();
 
         bool initialized;
-        bool exiting;
-        bool exitFading;
-        bool fadeOnExit;
 
         Brick* bricks[COLUMNS][ROWS];
         Flag* flags[COLUMNS][ROWS];

@@ -1,6 +1,7 @@
 #include "MainUpdate.h"
 
 #include "MainMenu.h"
+#include "GUI/GUIManager.h"
 #include "core/Clock.h"
 #include "core/GameStateManager.h"
 #include "core/Memory.h"
@@ -28,6 +29,12 @@ namespace Ambrel
     {
         const unsigned int fadeDuration = 500;
         const int gameStateCapacity = 32;
+
+        // The answer to a scripted "widgets" request.
+        void WidgetsPrint()
+        {
+            theGUIManager.WidgetsPrint();
+        }
 
         // The answer to a scripted "state" request.
         void CurrentStatePrint()
@@ -69,10 +76,12 @@ namespace Ambrel
         cursor = AMBREL_NEW(HEAP_DEFAULT) Cursor();
         cursor->Init();
         cursor->ImageSet("Cursor");
-        // GUI: GUIManager::Init(false, 5, false) comes here.
+        // One mouse pointer, the gamepad focus slots (clamped to 4), no Lua.
+        theGUIManager.Init(false, 5, false);
 
         theGameStateManager.Init(&mainMenu, gameStateCapacity, HEAP_DEFAULT);
         AutomationStateHandlerSet(CurrentStatePrint);
+        AutomationWidgetsHandlerSet(WidgetsPrint);
     }
 
     void MainUpdate::Update()
@@ -82,14 +91,14 @@ namespace Ambrel
         int dt = theClock.FrameTimeGet();
         theFadeManager.Update(dt > 0 ? (unsigned int)dt : 0u);
         theAnimatedBackgroundManager.Update(dt > 0 ? dt : 0);
-        // GUI: Update(dt) comes here.
+        theGUIManager.Update(dt);
 
         theGameStateManager.StateUpdate();
 
         theScreen.FrameBegin();
         theAnimatedBackgroundManager.Draw();
         theGameStateManager.StateDraw();
-        // GUI: Draw comes here.
+        theGUIManager.Draw();
         if (cursor)
             cursor->Draw();
         theFadeManager.Draw();
@@ -99,8 +108,9 @@ namespace Ambrel
     void MainUpdate::Deinit()
     {
         AutomationStateHandlerSet(nullptr);
+        AutomationWidgetsHandlerSet(nullptr);
         theGameStateManager.Deinit();
-        // GUI: Deinit comes here.
+        theGUIManager.Deinit();
         theSoundManager.StreamDrop();
         theAnimatedBackgroundManager.Deinit();
         theFadeManager.Deinit();

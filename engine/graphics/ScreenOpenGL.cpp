@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Ambrel
 {
@@ -62,6 +63,71 @@ namespace Ambrel
             "   fragmentColor = colorModulative;\n"
             "}";
 
+        // The batch programs for runs of several colours: the built-in ones
+        // with the colour taken per vertex instead of from the uniform (all
+        // four corners of a quad carry the same colour, which the
+        // interpolation hands on unchanged). The position is computed by the
+        // same expression, with the model-view uniform left at the identity
+        // (the vertices arrive transformed), so that it rounds as it does for
+        // a quad drawn alone.
+        const char* const batchTexturedVertexShaderSource =
+            "#version 110\n"
+            "attribute vec3 attributePosition;\n"
+            "attribute vec2 attributeTexCoord0;\n"
+            "attribute vec4 attributeColor;\n"
+            "varying vec2 varyingTexCoord0;\n"
+            "varying vec4 varyingColor;\n"
+            "uniform mat4 modelViewMatrix;\n"
+            "uniform mat4 projectionMatrix;\n"
+            "void main()\n"
+            "{\n"
+            "   varyingTexCoord0 = attributeTexCoord0;\n"
+            "   varyingColor = attributeColor;\n"
+            "   gl_Position = (projectionMatrix * modelViewMatrix) * vec4(attributePosition, 1.0);\n"
+            "}";
+
+        const char* const batchTexturedFragmentShaderSource =
+            "#version 110\n"
+            "varying vec2 varyingTexCoord0;\n"
+            "varying vec4 varyingColor;\n"
+            "uniform sampler2D diffuseTexture;\n"
+            "void main()\n"
+            "{\n"
+            "   gl_FragColor = varyingColor * texture2D(diffuseTexture, varyingTexCoord0);\n"
+            "}";
+
+        const char* const batchUntexturedVertexShaderSource =
+            "#version 110\n"
+            "attribute vec3 attributePosition;\n"
+            "attribute vec4 attributeColor;\n"
+            "varying vec4 varyingColor;\n"
+            "uniform mat4 modelViewMatrix;\n"
+            "uniform mat4 projectionMatrix;\n"
+            "void main()\n"
+            "{\n"
+            "   varyingColor = attributeColor;\n"
+            "   gl_Position = (projectionMatrix * modelViewMatrix) * vec4(attributePosition, 1.0);\n"
+            "}";
+
+        const char* const batchUntexturedFragmentShaderSource =
+            "#version 110\n"
+            "varying vec4 varyingColor;\n"
+            "void main()\n"
+            "{\n"
+            "   gl_FragColor = varyingColor;\n"
+            "}";
+
+        // The colour uniform's value: premultiplied, the alpha scaled down by
+        // the additive factor.
+        void ColorModulativeCompute(const ColorRGBA8& color, float additiveBlending, float* out)
+        {
+            float a = color.alpha / 255.0f;
+            out[0] = (color.red / 255.0f) * a;
+            out[1] = (color.green / 255.0f) * a;
+            out[2] = (color.blue / 255.0f) * a;
+            out[3] = (1.0f - additiveBlending) * a;
+        }
+
         // Intersection of two rectangles; false when they do not overlap.
         bool BoxOverlapGet(const Box2F& a, const Box2F& b, Box2F& out)
         {
@@ -77,20 +143,38 @@ namespace Ambrel
             return true;
         }
 
-        ShaderProgramGLSL* ProgramCreate(const char* vertexSource, const char* fragmentSource, bool textured)
+        ShaderProgramGLSL* ProgramCreate(const char* vertexSource, const char* fragmentSource, bool textured, bool colorPerVertex = false, bool* built = nullptr)
         {
             ShaderProgramGLSL* program = AMBREL_NEW(HEAP_DEFAULT) ShaderProgramGLSL;
             program->Init(nullptr, 0);
             program->SourceAdd(ShaderProgramGLSL::SHADER_TYPE_VERTEX, vertexSource);
             program->SourceAdd(ShaderProgramGLSL::SHADER_TYPE_FRAGMENT, fragmentSource);
-            program->Compile();
+            bool compiled = program->Compile();
             program->AttributeLocationBind("attributePosition", ScreenOpenGL::ATTRIBUTE_POSITION);
             if (textured)
             {
                 program->AttributeLocationBind("attributeTexCoord0", ScreenOpenGL::ATTRIBUTE_TEXCOORD0);
             }
-            program->Link();
+            if (colorPerVertex)
+            {
+                program->AttributeLocationBind("attributeColor", ScreenOpenGL::ATTRIBUTE_COLOR);
+            }
+            bool linked = program->Link();
+            if (built)
+            {
+                *built = compiled && linked;
+            }
             return program;
+        }
+
+        void ProgramDelete(ShaderProgramGLSL*& program)
+        {
+            if (program)
+            {
+                program->Deinit();
+                delete program;
+                program = nullptr;
+            }
         }
     }
 
@@ -129,6 +213,27 @@ namespace Ambrel
         textureSizeMaxRGB = 0;
         textureSizePrinted = false;
         rendererInitialized = false;
+        for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+        {
+            batchPrograms[i] = nullptr;
+            batchProjectionLocation[i] = -1;
+            batchColorLocation[i] = -1;
+            batchProjectionDirty[i] = true;
+            batchProgramColorKnown[i] = false;
+        }
+        batchColorVaries = false;
+        batchVertices = nullptr;
+        batchIndices = nullptr;
+        batchQuadCount = 0;
+        batchTextured = false;
+        batchTextureId = 0;
+        batchingAvailable = false;
+        batchingOn = false;
+        colorUniformStale = false;
+        batchColor = ColorRGBA8(255, 255, 255, 255);
+        batchAdditiveBlending = 0.0f;
+        ColorModulativeCompute(batchColor, batchAdditiveBlending, batchColorModulative);
+        memset(textureParametersSet, 0, sizeof(textureParametersSet));
     }
 
     ScreenOpenGL::~ScreenOpenGL()
@@ -187,6 +292,87 @@ namespace Ambrel
         programTextured = ProgramCreate(texturedVertex, texturedFragment, true);
         programUntextured = ProgramCreate(untexturedVertex, untexturedFragment, false);
 
+        // Replaced shaders may read the model-view or the colour uniform in
+        // their own ways, which the batch programs cannot follow: such a
+        // screen draws every quad alone.
+        batchQuadCount = 0;
+        colorUniformStale = false;
+        memset(textureParametersSet, 0, sizeof(textureParametersSet));
+        bool shadersReplaced = parameters->texturedVertexShaderSource || parameters->texturedFragmentShaderSource ||
+                               parameters->untexturedVertexShaderSource || parameters->untexturedFragmentShaderSource;
+        batchingAvailable = false;
+        if (!shadersReplaced)
+        {
+            struct Sources
+            {
+                const char* vertex;
+                const char* fragment;
+            };
+            const Sources sources[BATCH_PROGRAM_COUNT] = {
+                { untexturedVertexShaderSourceBuiltIn, untexturedFragmentShaderSourceBuiltIn },
+                { texturedVertexShaderSourceBuiltIn, texturedFragmentShaderSourceBuiltIn },
+                { batchUntexturedVertexShaderSource, batchUntexturedFragmentShaderSource },
+                { batchTexturedVertexShaderSource, batchTexturedFragmentShaderSource },
+            };
+            batchingAvailable = true;
+            for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+            {
+                bool built = false;
+                bool textured = (i & BATCH_PROGRAM_TEXTURED) != 0;
+                batchPrograms[i] = ProgramCreate(sources[i].vertex, sources[i].fragment, textured, (i & BATCH_PROGRAM_COLOR_PER_VERTEX) != 0, &built);
+                unsigned int name = batchPrograms[i]->ProgramGet();
+                batchingAvailable = batchingAvailable && built && name;
+                batchProjectionDirty[i] = true;
+                batchProgramColorKnown[i] = false;
+                batchProjectionLocation[i] = -1;
+                batchColorLocation[i] = -1;
+                if (!built || !name)
+                {
+                    continue;
+                }
+                batchProjectionLocation[i] = glGetUniformLocation(name, "projectionMatrix");
+                batchColorLocation[i] = glGetUniformLocation(name, "colorModulative");
+                // The model-view stays the identity; the sampler reads unit 0.
+                glUseProgram(name);
+                Matrix44 identity;
+                identity.IdentitySet();
+                int location = glGetUniformLocation(name, "modelViewMatrix");
+                if (location != -1)
+                {
+                    glUniformMatrix4fv(location, 1, GL_FALSE, identity.m);
+                }
+                location = glGetUniformLocation(name, "diffuseTexture");
+                if (location != -1)
+                {
+                    glUniform1i(location, 0);
+                }
+            }
+            batchVertices = AMBREL_NEW(heapId) BatchVertex[BATCH_QUAD_CAPACITY * 4];
+            batchIndices = AMBREL_NEW(heapId) unsigned short[BATCH_QUAD_CAPACITY * 6];
+            batchingAvailable = batchingAvailable && batchVertices && batchIndices;
+            if (batchIndices)
+            {
+                // Each quad as the two triangles its strip makes: (0, 1, 2), (2, 1, 3).
+                for (int i = 0; i < BATCH_QUAD_CAPACITY; i++)
+                {
+                    unsigned short base = (unsigned short)(i * 4);
+                    unsigned short* index = batchIndices + i * 6;
+                    index[0] = base;
+                    index[1] = (unsigned short)(base + 1);
+                    index[2] = (unsigned short)(base + 2);
+                    index[3] = (unsigned short)(base + 2);
+                    index[4] = (unsigned short)(base + 1);
+                    index[5] = (unsigned short)(base + 3);
+                }
+            }
+            glUseProgram(0);
+            if (!batchingAvailable)
+            {
+                BatchRelease();
+            }
+        }
+        batchingOn = batchingAvailable;
+
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         rendererInitialized = true;
@@ -201,20 +387,14 @@ namespace Ambrel
             return;
         }
         rendererInitialized = false;
+        // The window goes away: what was collected is not drawn.
+        batchQuadCount = 0;
         glUseProgram(0);
         programCurrent = 0;
-        if (programTextured)
-        {
-            programTextured->Deinit();
-            delete programTextured;
-            programTextured = nullptr;
-        }
-        if (programUntextured)
-        {
-            programUntextured->Deinit();
-            delete programUntextured;
-            programUntextured = nullptr;
-        }
+        ProgramDelete(programTextured);
+        ProgramDelete(programUntextured);
+        BatchRelease();
+        glDisableVertexAttribArray(ATTRIBUTE_COLOR);
         for (int i = 0; i < ATTRIBUTE_COUNT; i++)
         {
             vertexAttributeEnabled[i] = false;
@@ -482,6 +662,15 @@ namespace Ambrel
 
     void ScreenOpenGL::ProjectionUpload(const Matrix44& matrix)
     {
+        BatchFlush();
+        SelectedProgramRestore();
+        if (memcmp(matrix.m, projectionMatrix.m, sizeof(projectionMatrix.m)) != 0)
+        {
+            for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+            {
+                batchProjectionDirty[i] = true;
+            }
+        }
         projectionMatrix = matrix;
         if (projectionMatrixLocation != -1)
         {
@@ -491,6 +680,7 @@ namespace Ambrel
 
     void ScreenOpenGL::ProgramSelect(bool textured, bool force)
     {
+        BatchFlush();
         ShaderProgramGLSL* selected = textured ? programTextured : programUntextured;
         unsigned int selectedName = selected ? selected->ProgramGet() : 0;
         if (!force && (textured == programTexturedSelected) && (programCurrent == selectedName))
@@ -526,6 +716,7 @@ namespace Ambrel
 
     void ScreenOpenGL::ProgramUse(unsigned int program)
     {
+        BatchFlush();
         if (program != programCurrent)
         {
             programCurrent = program;
@@ -535,21 +726,27 @@ namespace Ambrel
 
     void ScreenOpenGL::ColorSet(const ColorRGBA8& colorNew, float additiveBlendingNew, bool force)
     {
-        if (!force && (colorNew == color) && (additiveBlendingNew == additiveBlending))
+        BatchFlush();
+        SelectedProgramRestore();
+        if (!force && !colorUniformStale && (colorNew == color) && (additiveBlendingNew == additiveBlending))
         {
             return;
         }
         color = colorNew;
         additiveBlending = additiveBlendingNew;
+        colorUniformStale = false;
         if (colorModulativeLocation != -1)
         {
-            float a = color.alpha / 255.0f;
-            glUniform4f(colorModulativeLocation, (color.red / 255.0f) * a, (color.green / 255.0f) * a, (color.blue / 255.0f) * a, (1.0f - additiveBlending) * a);
+            float modulative[4];
+            ColorModulativeCompute(color, additiveBlending, modulative);
+            glUniform4f(colorModulativeLocation, modulative[0], modulative[1], modulative[2], modulative[3]);
         }
     }
 
     void ScreenOpenGL::ModelViewUpload(bool force)
     {
+        BatchFlush();
+        SelectedProgramRestore();
         if (!modelViewDirty && !force)
         {
             return;
@@ -567,10 +764,13 @@ namespace Ambrel
     {
         AttributeEnable(ATTRIBUTE_POSITION, (mask & ATTRIBUTE_MASK_POSITION) != 0);
         AttributeEnable(ATTRIBUTE_TEXCOORD0, (mask & ATTRIBUTE_MASK_TEXCOORD) != 0);
+        // The batch's colour array is not part of this contract.
+        AttributeEnable(ATTRIBUTE_COLOR, false);
     }
 
     void ScreenOpenGL::AttributeEnable(int index, bool on)
     {
+        BatchFlush();
         if ((index < 0) || (index >= ATTRIBUTE_COUNT))
         {
             return;
@@ -592,6 +792,7 @@ namespace Ambrel
 
     void ScreenOpenGL::TextureParametersApply()
     {
+        BatchFlush();
         // OpenGL 2.0 is required, so the 1.2 edge clamp is always there.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -601,10 +802,12 @@ namespace Ambrel
 
     void ScreenOpenGL::FrameBegin()
     {
+        BatchFlush();
         if (frameFinishPending)
         {
             return;
         }
+        memset(textureParametersSet, 0, sizeof(textureParametersSet));
         frameFinishPending = true;
         if (triangleCount > triangleCountMax)
         {
@@ -637,6 +840,7 @@ namespace Ambrel
 
     void ScreenOpenGL::DepthClear()
     {
+        BatchFlush();
         GLboolean scissorOn = GL_FALSE;
         GLboolean depthWrite = GL_FALSE;
         glGetBooleanv(GL_SCISSOR_TEST, &scissorOn);
@@ -662,6 +866,7 @@ namespace Ambrel
 
     void ScreenOpenGL::FrameFinish()
     {
+        BatchFlush();
         if (frameFinishPending)
         {
             frameFinishPending = false;
@@ -688,6 +893,17 @@ namespace Ambrel
         {
             return;
         }
+        if (batchingOn)
+        {
+            const TexturedVertex corners[4] = {
+                { rect.x, rect.y, 0.0f, 0.0f, 0.0f },
+                { rect.x, rect.y + rect.height, 0.0f, 0.0f, 0.0f },
+                { rect.x + rect.width, rect.y, 0.0f, 0.0f, 0.0f },
+                { rect.x + rect.width, rect.y + rect.height, 0.0f, 0.0f, 0.0f }
+            };
+            BatchQuadAdd(false, 0, corners, colorNew, additiveBlendingNew);
+            return;
+        }
         ProgramSelect(false, false);
         ModelViewUpload(false);
         ColorSet(colorNew, additiveBlendingNew, false);
@@ -707,6 +923,11 @@ namespace Ambrel
     {
         if (!vertices)
         {
+            return;
+        }
+        if (batchingOn)
+        {
+            BatchQuadAdd(true, textureId, vertices, colorNew, additiveBlendingNew);
             return;
         }
         ProgramSelect(true, false);
@@ -769,6 +990,7 @@ namespace Ambrel
 
     void ScreenOpenGL::LineDrawSubtractive(const float* point0, const float* point1, const ColorRGBA8& colorNew, float width)
     {
+        BatchFlush();
         glBlendEquation(GL_FUNC_SUBTRACT);
         glBlendFunc(GL_ONE, GL_ONE);
         LineDraw2D(point0, point1, colorNew, width, 0.0f);
@@ -800,6 +1022,7 @@ namespace Ambrel
         {
             return;
         }
+        BatchFlush();
         glFinish();
         // Between FrameBegin and FrameEnd the frame being drawn is in the back
         // buffer; otherwise the presented frame is read from the front buffer.
@@ -822,6 +1045,163 @@ namespace Ambrel
             glReadPixels(0, height - 1 - i, width, 1, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels + (size_t)i * rowBytes);
         }
         glReadBuffer(GL_BACK);
+    }
+
+    void ScreenOpenGL::BatchQuadAdd(bool textured, unsigned int textureId, const TexturedVertex* vertices, const ColorRGBA8& colorNew, float additiveBlendingNew)
+    {
+        if ((batchQuadCount > 0) && ((textured != batchTextured) || (textureId != batchTextureId) || (batchQuadCount >= BATCH_QUAD_CAPACITY)))
+        {
+            BatchDraw();
+        }
+        batchTextured = textured;
+        batchTextureId = textureId;
+        bool colorChanged = !(colorNew == batchColor) || (additiveBlendingNew != batchAdditiveBlending);
+        if (colorChanged)
+        {
+            batchColor = colorNew;
+            batchAdditiveBlending = additiveBlendingNew;
+            ColorModulativeCompute(batchColor, batchAdditiveBlending, batchColorModulative);
+        }
+        batchColorVaries = (batchQuadCount > 0) && (batchColorVaries || colorChanged);
+        // The current draw colour as a drawn-alone quad would leave it; the
+        // uniform is brought up to date by the next ColorSet.
+        if (!(colorNew == color) || (additiveBlendingNew != additiveBlending))
+        {
+            color = colorNew;
+            additiveBlending = additiveBlendingNew;
+            colorUniformStale = true;
+        }
+
+        // p' = p·M with the terms summed in the order the vertex shader sums
+        // them, so that a moved quad lands where the model-view uniform would
+        // have put it.
+        const Matrix43& m = MatrixGet();
+        BatchVertex* out = batchVertices + batchQuadCount * 4;
+        for (int i = 0; i < 4; i++)
+        {
+            const TexturedVertex& in = vertices[i];
+            out[i].x = in.x * m.m[0][0] + in.y * m.m[1][0] + in.z * m.m[2][0] + m.m[3][0];
+            out[i].y = in.x * m.m[0][1] + in.y * m.m[1][1] + in.z * m.m[2][1] + m.m[3][1];
+            out[i].z = in.x * m.m[0][2] + in.y * m.m[1][2] + in.z * m.m[2][2] + m.m[3][2];
+            out[i].u = in.u;
+            out[i].v = in.v;
+            out[i].color[0] = batchColorModulative[0];
+            out[i].color[1] = batchColorModulative[1];
+            out[i].color[2] = batchColorModulative[2];
+            out[i].color[3] = batchColorModulative[3];
+        }
+        batchQuadCount++;
+        TriangleCountAdd(2);
+    }
+
+    void ScreenOpenGL::BatchDraw()
+    {
+        int quadCount = batchQuadCount;
+        batchQuadCount = 0;
+        if ((quadCount <= 0) || !batchVertices)
+        {
+            return;
+        }
+        // One colour for the whole run: the copy of the built-in program with
+        // its colour uniform, so the pixels are computed exactly as for quads
+        // drawn alone. Several: the colour per vertex.
+        int index = (batchTextured ? BATCH_PROGRAM_TEXTURED : 0) | (batchColorVaries ? BATCH_PROGRAM_COLOR_PER_VERTEX : 0);
+        ProgramUse(batchPrograms[index]->ProgramGet());
+        if (batchProjectionDirty[index])
+        {
+            batchProjectionDirty[index] = false;
+            if (batchProjectionLocation[index] != -1)
+            {
+                glUniformMatrix4fv(batchProjectionLocation[index], 1, GL_FALSE, projectionMatrix.m);
+            }
+        }
+        if (!batchColorVaries && (!batchProgramColorKnown[index] || (memcmp(batchProgramColor[index], batchColorModulative, sizeof(batchColorModulative)) != 0)))
+        {
+            memcpy(batchProgramColor[index], batchColorModulative, sizeof(batchColorModulative));
+            batchProgramColorKnown[index] = true;
+            if (batchColorLocation[index] != -1)
+            {
+                glUniform4f(batchColorLocation[index], batchColorModulative[0], batchColorModulative[1], batchColorModulative[2], batchColorModulative[3]);
+            }
+        }
+        AttributeEnable(ATTRIBUTE_POSITION, true);
+        AttributeEnable(ATTRIBUTE_TEXCOORD0, batchTextured);
+        AttributeEnable(ATTRIBUTE_COLOR, batchColorVaries);
+        if (batchTextured)
+        {
+            glBindTexture(GL_TEXTURE_2D, batchTextureId);
+            // Wrap and filter are the texture's own state: set once, not per
+            // quad or per batch.
+            unsigned int byte = batchTextureId / 8;
+            unsigned char bit = (unsigned char)(1u << (batchTextureId % 8));
+            if ((byte >= sizeof(textureParametersSet)) || !(textureParametersSet[byte] & bit))
+            {
+                TextureParametersApply();
+                if (byte < sizeof(textureParametersSet))
+                {
+                    textureParametersSet[byte] |= bit;
+                }
+            }
+            glVertexAttribPointer(ATTRIBUTE_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].u);
+        }
+        glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].x);
+        if (batchColorVaries)
+        {
+            glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), &batchVertices[0].color[0]);
+        }
+        glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, batchIndices);
+    }
+
+    void ScreenOpenGL::SelectedProgramRestore()
+    {
+        // The uniform locations belong to the selected built-in program; after
+        // a batch was drawn, make that one current again before setting them.
+        if (programCurrent == 0)
+        {
+            return;
+        }
+        for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+        {
+            if (batchPrograms[i] && (programCurrent == batchPrograms[i]->ProgramGet()))
+            {
+                ProgramSelect(programTexturedSelected, false);
+                return;
+            }
+        }
+    }
+
+    void ScreenOpenGL::BatchRelease()
+    {
+        batchQuadCount = 0;
+        for (int i = 0; i < BATCH_PROGRAM_COUNT; i++)
+        {
+            ProgramDelete(batchPrograms[i]);
+            batchProgramColorKnown[i] = false;
+        }
+        delete[] batchVertices;
+        batchVertices = nullptr;
+        delete[] batchIndices;
+        batchIndices = nullptr;
+        batchingAvailable = false;
+        batchingOn = false;
+    }
+
+    void ScreenOpenGL::TextureChange(unsigned int textureId)
+    {
+        if ((batchQuadCount > 0) && batchTextured && (batchTextureId == textureId))
+        {
+            BatchDraw();
+        }
+        if (textureId / 8 < sizeof(textureParametersSet))
+        {
+            textureParametersSet[textureId / 8] &= (unsigned char)~(1u << (textureId % 8));
+        }
+    }
+
+    void ScreenOpenGL::BatchingSet(bool on)
+    {
+        BatchFlush();
+        batchingOn = on && batchingAvailable;
     }
 
     bool ScreenOpenGL::ErrorCheck(const char* label)

@@ -21,6 +21,18 @@
 // TextureParametersApply, point attribute 0 (3 floats) and 1 (2 floats) at an
 // interleaved array of stride 20, draw a 4-vertex triangle strip,
 // TriangleCountAdd(2).
+//
+// Batching: TexturedQuadDraw (and so images and sprites) and RectangleDraw
+// do not draw at once. Their vertices, already moved by the current
+// transform and carrying their premultiplied colour, are collected into one
+// vertex array while the texture (or the lack of one) stays the same, and the
+// whole run is drawn with one call when that changes, when the array is
+// full, or when anything else is about to touch GL: every state-cache call
+// below (ProgramSelect, ColorSet, ...), lines, FrameBegin, FrameFinish,
+// DepthClear, ProjectionSet, ScreenCopy. So draw order is kept, and code that
+// follows the contract above by hand needs nothing more. Code that changes GL
+// state directly (blending, depth test, scissor, texture contents) calls
+// BatchFlush first; the Texture class does so itself.
 
 namespace Ambrel
 {
@@ -57,7 +69,11 @@ namespace Ambrel
             ATTRIBUTE_TEXCOORD0 = 1,
             ATTRIBUTE_COUNT = 8,
             ATTRIBUTE_MASK_POSITION = 1,
-            ATTRIBUTE_MASK_TEXCOORD = 2
+            ATTRIBUTE_MASK_TEXCOORD = 2,
+            // Attribute of the per-vertex colour in the batch programs.
+            ATTRIBUTE_COLOR = 2,
+            // Quads per batch (16-bit indices allow at most 16384).
+            BATCH_QUAD_CAPACITY = 4096
         };
 
         ScreenOpenGL();
@@ -130,6 +146,28 @@ namespace Ambrel
         // (u0, v0) at its top-left and (u1, v1) at its bottom-right.
         void TexturedRectangleDraw(unsigned int textureId, const Box2F& rect, float u0, float v0, float u1, float v1, const ColorRGBA8& color, float additiveBlending);
 
+        // Draws the quads collected so far (see Batching above).
+        void BatchFlush()
+        {
+            if (batchQuadCount > 0)
+            {
+                BatchDraw();
+            }
+        }
+        // The texture textureId is about to be deleted or given new
+        // contents: quads collected with it are drawn first, and its wrap and
+        // filter parameters are set again before it is next drawn. (Batches
+        // set a texture's parameters once a frame; code that deletes textures
+        // by hand and draws a new one under the same name in the same frame
+        // calls this.)
+        void TextureChange(unsigned int textureId);
+        // For tests and benchmarks only: false draws every quad and rectangle
+        // at once with its own call and the model-view uniform (the output is
+        // the same, pixel for pixel). Batching is on after Init unless the
+        // shader sources were replaced by the screen parameters.
+        void BatchingSet(bool on);
+        bool BatchingCheck() const { return batchingOn; }
+
         // Reads the frame buffer into an RGB8 or RGBA8 bitmap of the frame
         // buffer's size, top row first: the frame being drawn when called
         // between FrameBegin and FrameEnd, else the presented one.
@@ -147,8 +185,29 @@ namespace Ambrel
         static void GLSLVersionParse(const char* text, int* major, int* minor);
 
     protected:
+        // One collected vertex: position after the transform, texture
+        // coordinate, and the premultiplied colour the colour uniform would
+        // hold ("colorModulative").
+        struct BatchVertex
+        {
+            float x;
+            float y;
+            float z;
+            float u;
+            float v;
+            float color[4];
+        };
+
         bool Init(const ScreenParameters* parameters);
         void Deinit();
+
+        // Adds a quad (four vertices in triangle-strip order, before the
+        // transform) to the batch, drawing the batch first when it cannot
+        // take it.
+        void BatchQuadAdd(bool textured, unsigned int textureId, const TexturedVertex* vertices, const ColorRGBA8& color, float additiveBlending);
+        void BatchDraw();
+        void BatchRelease();
+        void SelectedProgramRestore();
 
         bool frameFinishPending;
         Point2I gameSize;
@@ -178,5 +237,47 @@ namespace Ambrel
         int textureSizeMaxRGB;
         bool textureSizePrinted;
         bool rendererInitialized;
+
+        // The batch programs, by BATCH_PROGRAM_* bits: copies of the built-in
+        // programs for runs of one colour, and programs taking the colour per
+        // vertex for runs of several. Their model-view uniform stays the
+        // identity (the vertices arrive transformed).
+        enum
+        {
+            BATCH_PROGRAM_TEXTURED = 1,
+            BATCH_PROGRAM_COLOR_PER_VERTEX = 2,
+            BATCH_PROGRAM_COUNT = 4
+        };
+        ShaderProgramGLSL* batchPrograms[BATCH_PROGRAM_COUNT];
+        int batchProjectionLocation[BATCH_PROGRAM_COUNT];
+        int batchColorLocation[BATCH_PROGRAM_COUNT];
+        bool batchProjectionDirty[BATCH_PROGRAM_COUNT];
+        // The colour uniform of the one-colour programs, as last set.
+        float batchProgramColor[BATCH_PROGRAM_COUNT][4];
+        bool batchProgramColorKnown[BATCH_PROGRAM_COUNT];
+        // The collected quads: vertices, indices and what they share.
+        BatchVertex* batchVertices;
+        unsigned short* batchIndices;
+        int batchQuadCount;
+        bool batchColorVaries;
+        bool batchTextured;
+        unsigned int batchTextureId;
+        bool batchingAvailable;
+        bool batchingOn;
+        // The colour uniform no longer holds color / additiveBlending (a
+        // batched draw changed them without uploading).
+        bool colorUniformStale;
+        // The colour of the last quad added, premultiplied.
+        ColorRGBA8 batchColor;
+        float batchAdditiveBlending;
+        float batchColorModulative[4];
+        // One bit per texture name below TEXTURE_PARAMETERS_NAME_LIMIT: its
+        // wrap and filter parameters were set this frame (higher names get
+        // them at every batch).
+        enum
+        {
+            TEXTURE_PARAMETERS_NAME_LIMIT = 4096
+        };
+        unsigned char textureParametersSet[TEXTURE_PARAMETERS_NAME_LIMIT / 8];
     };
 }

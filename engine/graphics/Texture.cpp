@@ -82,6 +82,7 @@ namespace Ambrel
     {
         if (textureID)
         {
+            theScreen.TextureChange(textureID);
             GLuint name = textureID;
             glDeleteTextures(1, &name);
             textureID = 0;
@@ -112,6 +113,8 @@ namespace Ambrel
         int height = _bitmap->HeightGet();
         bool generate = mipmaps && (width == height) && PowerOfTwoCheck(width);
 
+        // Quads already collected with this texture show its old contents.
+        theScreen.TextureChange(textureID);
         glBindTexture(GL_TEXTURE_2D, textureID);
         // Rows are packed without padding (RGB rows need not be 4-byte multiples).
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

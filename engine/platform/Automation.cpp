@@ -53,6 +53,7 @@ namespace Ambrel
 
         AutomationScreenshotWriter screenshotWriter = nullptr;
         AutomationStateHandler stateHandler = nullptr;
+        AutomationWidgetsHandler widgetsHandler = nullptr;
 
         const int screenshotPendingMax = 8;
         char screenshotPending[screenshotPendingMax][AUTOMATION_TEXT_LENGTH_MAX];
@@ -329,6 +330,11 @@ namespace Ambrel
                 command->type = AUTOMATION_COMMAND_QUIT;
                 return RestEmptyCheck(cursor);
             }
+            if (strcmp(name, "widgets") == 0)
+            {
+                command->type = AUTOMATION_COMMAND_WIDGETS;
+                return RestEmptyCheck(cursor);
+            }
             if (strcmp(name, "frame") == 0 || strcmp(name, "char") == 0)
             {
                 bool frame = name[0] == 'f';
@@ -457,6 +463,14 @@ namespace Ambrel
             if (QueuedCommandGet(value) != nullptr)
             {
                 AutomationStateRun();
+            }
+        }
+
+        void QueuedWidgetsRun(intptr_t value)
+        {
+            if (QueuedCommandGet(value) != nullptr)
+            {
+                AutomationWidgetsRun();
             }
         }
 
@@ -604,6 +618,9 @@ namespace Ambrel
                 break;
             case AUTOMATION_COMMAND_STATE:
                 PlatformQueuedCallPost(QueuedStateRun, QueuedValueMake(index));
+                break;
+            case AUTOMATION_COMMAND_WIDGETS:
+                PlatformQueuedCallPost(QueuedWidgetsRun, QueuedValueMake(index));
                 break;
             case AUTOMATION_COMMAND_CHAR:
             {
@@ -985,6 +1002,21 @@ namespace Ambrel
         stateHandler();
     }
 
+    void AutomationWidgetsHandlerSet(AutomationWidgetsHandler handler)
+    {
+        widgetsHandler = handler;
+    }
+
+    void AutomationWidgetsRun()
+    {
+        if (widgetsHandler == nullptr)
+        {
+            WarningPrintf("Automation::WidgetsRun -- No widgets handler installed\n");
+            return;
+        }
+        widgetsHandler();
+    }
+
     int AutomationLineFormat(const AutomationCommand* command, char* line, int lineSize)
     {
         static const char* const buttonNames[3] = {"left", "right", "middle"};
@@ -1060,6 +1092,9 @@ namespace Ambrel
             break;
         case AUTOMATION_COMMAND_QUIT:
             length = snprintf(line, (size_t)lineSize, "quit");
+            break;
+        case AUTOMATION_COMMAND_WIDGETS:
+            length = snprintf(line, (size_t)lineSize, "widgets");
             break;
         case AUTOMATION_COMMAND_FRAME:
             length = snprintf(line, (size_t)lineSize, "frame %d", value0);

@@ -21,6 +21,8 @@
 //                                     (an iteration without a frame: the next frame)
 //   state                             the state handler prints its "State:" line
 //   quit                              WM_CLOSE
+//   widgets                           the widgets handler prints one "Widget:" line
+//                                     per widget of the GUI tree
 //   frame <ms>                        from this iteration on the clock advances ms per
 //                                     iteration (overrides AMBREL_FRAME_MS); a script with
 //                                     frame lines keeps the clock virtual from the start
@@ -59,6 +61,7 @@ namespace Ambrel
         AUTOMATION_COMMAND_SCREENSHOT = 8,  // text: the path
         AUTOMATION_COMMAND_STATE = 9,
         AUTOMATION_COMMAND_QUIT = 10,
+        AUTOMATION_COMMAND_WIDGETS = 11,    // (no values)
         AUTOMATION_COMMAND_FRAME = 20,      // milliseconds
         AUTOMATION_COMMAND_SEED = 21,       // the seed (as unsigned)
         AUTOMATION_COMMAND_TIME = 22,       // hour, minute
@@ -131,6 +134,14 @@ namespace Ambrel
 
     // Run by the pump when a state command is taken out of the queue.
     void AutomationStateRun();
+
+    // Prints one "Widget:" line per widget of the GUI tree (installed by the
+    // game).
+    typedef void (*AutomationWidgetsHandler)();
+    void AutomationWidgetsHandlerSet(AutomationWidgetsHandler handler);
+
+    // Run by the pump when a widgets command is taken out of the queue.
+    void AutomationWidgetsRun();
 
     // Remembers a screenshot for the next AutomationFrameEnd (the pump calls
     // it when the command is taken out of the queue).

@@ -22,7 +22,7 @@ GameHarness::~GameHarness()
     Stop();
 }
 
-bool GameHarness::Start(const std::string& script, const std::string& localTime, const std::string& dataRoot)
+bool GameHarness::Start(const std::string& script, const std::string& localTime, const std::string& dataRoot, bool play)
 {
     char path[] = "/tmp/ambrel_game_XXXXXX";
     int descriptor = mkstemp(path);
@@ -59,7 +59,8 @@ bool GameHarness::Start(const std::string& script, const std::string& localTime,
     started = true;
     mainLoop.Start(theScreen.ActiveCheck());
 
-    theGameStateManager.Push(&mainGame);
+    if (play)
+        theGameStateManager.Push(&mainGame);
     return true;
 }
 

@@ -14,8 +14,9 @@ public:
     // Starts the program with the given local time ("HH:MM", empty: 12:00)
     // and the input script (iterations counted from 0), then asks for the
     // play state, which becomes current in iteration 0. dataRoot is the data
-    // folder, ending in '/' (empty: the repository's data/).
-    bool Start(const std::string& script, const std::string& localTime = "", const std::string& dataRoot = "");
+    // folder, ending in '/' (empty: the repository's data/). With play
+    // false the program stays in the title menu, as it starts.
+    bool Start(const std::string& script, const std::string& localTime = "", const std::string& dataRoot = "", bool play = true);
     // Runs n main-loop iterations (fewer when the program quits).
     void Run(int n);
     // Shuts down in the entry point's order.

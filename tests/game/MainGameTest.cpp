@@ -403,7 +403,8 @@ namespace
         harness.Run(8);
         EXPECT_EQ(theGameStateManager.CurrentGet(), &mainGame);
         EXPECT_EQ(theGameStateManager.BlockerCountGet(), 1);
-        harness.Run(60);
+        // The hint strip's "Exit" transition (500 ms), then the fade (500 ms).
+        harness.Run(90);
         EXPECT_EQ(theGameStateManager.CurrentGet(), &mainMenu);
         EXPECT_EQ(theGameStateManager.BlockerCountGet(), 0);
         EXPECT_EQ(theGameStateManager.StackSizeGet(), 1);

@@ -89,6 +89,7 @@ TEST_F(AutomationTest, LinesParseToCommandsOrAreRejected)
         {"12 screenshot out/shot one.png", true, false, AUTOMATION_COMMAND_SCREENSHOT, 12, 0, 0, 0, "out/shot one.png"},
         {"13 state", true, false, AUTOMATION_COMMAND_STATE, 13, 0, 0, 0, ""},
         {"14 quit", true, false, AUTOMATION_COMMAND_QUIT, 14, 0, 0, 0, ""},
+        {"15 widgets  # the GUI tree", true, false, AUTOMATION_COMMAND_WIDGETS, 15, 0, 0, 0, ""},
         {"15 frame 16", true, false, AUTOMATION_COMMAND_FRAME, 15, 16, 0, 0, ""},
         {"15 frame 0", true, false, AUTOMATION_COMMAND_FRAME, 15, 0, 0, 0, ""},
         {"0 seed 4294967295", true, false, AUTOMATION_COMMAND_SEED, 0, -1, 0, 0, ""},
@@ -131,6 +132,7 @@ TEST_F(AutomationTest, LinesParseToCommandsOrAreRejected)
         {"1 screenshot #comment.png", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 state now", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 quit 3", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
+        {"1 widgets all", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 frame", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 frame -1", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
         {"1 frame 3600001", false, true, AUTOMATION_COMMAND_KEY, 0, 0, 0, 0, ""},
@@ -439,6 +441,12 @@ namespace
         ++stateCalls;
         stateCallIteration = PlatformMessagePumpIterationGet();
     }
+
+    int widgetsCalls = 0;
+    void WidgetsCount()
+    {
+        ++widgetsCalls;
+    }
 }
 
 TEST_F(AutomationTest, StateAndScreenshotCommandsRunThroughTheirHooks)
@@ -465,6 +473,20 @@ TEST_F(AutomationTest, StateAndScreenshotCommandsRunThroughTheirHooks)
     Pass();
     EXPECT_EQ(1, stateCalls);
     EXPECT_EQ(0, stateCallIteration);
+    AutomationStateHandlerSet(nullptr);
+
+    // The widgets listing goes through its own hook, in file order with the rest.
+    widgetsCalls = 0;
+    AutomationScriptParse("0 widgets\n0 widgets\n", "hooks");
+    PlatformMessagePumpReset();
+    Pass();
+    EXPECT_TRUE(capture.WarningContains("Automation::WidgetsRun -- No widgets handler installed\n"));
+    AutomationWidgetsHandlerSet(WidgetsCount);
+    AutomationScriptParse("0 widgets\n", "hooks");
+    PlatformMessagePumpReset();
+    Pass();
+    EXPECT_EQ(1, widgetsCalls);
+    AutomationWidgetsHandlerSet(nullptr);
 }
 
 TEST_F(AutomationTest, QuitComesLastAndEndsThePass)
@@ -559,7 +581,7 @@ TEST_F(AutomationTest, EveryCommandFormatsToALineThatReadsBack)
         "key A down", "key LeftShift up", "key 7 down", "key 255 up", "type Hello, world", "type \xC3\xA9t\xC3\xA9",
         "move -5 300", "button right down", "button middle up", "wheel -3", "touch up 10 20", "focus gain", "focus lose",
         "close", "screenshot out/shot one.png", "state", "quit", "frame 0", "frame 17", "seed 4294967295", "time 07:05",
-        "char 35", "char 128512",
+        "char 35", "char 128512", "widgets",
     };
     for (const char* text : lines)
     {

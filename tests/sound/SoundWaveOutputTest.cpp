@@ -81,6 +81,24 @@ namespace
 
     void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+    // The device writes its file in real time from a thread of its own; on a
+    // loaded machine that thread can lag behind the child's clock. Waits (at
+    // most 5 s) until the file holds the mono 16-bit samples up to the given
+    // time, so closing the device never cuts off what the timeline names.
+    void OutputWait(const std::string& folder, long milliseconds, int rate)
+    {
+        std::string path = folder + "/out.wav";
+        uintmax_t wanted = 44 + (uintmax_t)milliseconds * (uintmax_t)rate / 1000 * 2;
+        for (int waited = 0; waited < 5000; waited += 20)
+        {
+            std::error_code error;
+            uintmax_t size = std::filesystem::file_size(path, error);
+            if (!error && size >= wanted)
+                return;
+            Sleep(20);
+        }
+    }
+
     // The child: plays a long tone, loses and regains the focus, writes its
     // timeline next to the output file.
     void ChildRun(const std::string& folder)
@@ -114,6 +132,7 @@ namespace
         Sleep(500);
         timeline.end = MillisecondsSince(start);
         EXPECT_EQ(1, tone->PlayCountGet());
+        OutputWait(folder, timeline.end, OUTPUT_RATE);
 
         theSoundManager.Unload(tone);
         theSoundManager.Deinit();
@@ -153,6 +172,7 @@ namespace
         Sleep(400);
         timeline.end = MillisecondsSince(start);
         EXPECT_EQ(2, theSoundManager.StreamGet()->StateGet());
+        OutputWait(folder, timeline.end, STREAM_OUTPUT_RATE);
 
         theSoundManager.Deinit();
         fileManager.Deinit();

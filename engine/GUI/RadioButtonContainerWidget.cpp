@@ -1,0 +1,9 @@
+#include "GUI/RadioButtonContainerWidget.h"
+
+namespace Ambrel
+{
+    const char* RadioButtonContainerWidget::TypeNameGet()
+    {
+        return "RadioButtonContainerWidget";
+    }
+}
