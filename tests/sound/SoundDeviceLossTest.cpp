@@ -423,3 +423,20 @@ TEST(SoundDeviceLossWaveTest, OutputThatCanNotBeWrittenIsLostAndTakenAgain)
         sum += (double)samples[i] * samples[i];
     EXPECT_GT(std::sqrt(sum / (double)window), 4000.0);
 }
+
+// Losing the device while the game runs is survived; having none at all when
+// the sound manager starts is still an Error that ends the program. The
+// library picks its output once per process, so a fresh one is started with
+// an output list naming no output there is.
+TEST(SoundDeviceLossStartTest, NoDeviceAtStartIsAnError)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "no-such-output", 1);
+            theEventManager.Init(HEAP_DEFAULT);
+            theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]);
+        },
+        ::testing::KilledBySignal(SIGABRT),
+        "OpenAL failed to open device\\.  Make sure your computer has an audio device connected and enabled\\.");
+}
