@@ -274,6 +274,9 @@ TEST_F(SoundDeviceLossTest, SoundWhoseFileWentAwayStaysSilent)
     SoundSourceOpenAL* source = theSoundManager.SourceCreate(HEAP_DEFAULT);
     hum->Play(source, true, 0, 100, Point3F(), Point3F());
     kept->Play(true, 0, 100);
+    // Both are in the device before it goes: otherwise the sound thread could
+    // take the loss, open the next device and only then upload them.
+    theSoundManager.Flush();
     Lose();
     std::filesystem::remove(folder.Get("Sounds/Hum.wav"));
     OutputCapture capture;
@@ -297,6 +300,7 @@ TEST_F(SoundDeviceLossTest, LostAndRegainedRepeatedly)
     ASSERT_NE(nullptr, hum);
     SoundSourceOpenAL* source = theSoundManager.SourceCreate(HEAP_DEFAULT);
     hum->Play(source, true, 0, 100, Point3F(), Point3F());
+    theSoundManager.Flush();
     for (int i = 1; i <= 3; i++)
     {
         Lose();

@@ -81,6 +81,34 @@ namespace
 
     void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+    // The moment the device's file started, on this process's clock. Opening
+    // the device can take a good part of a second on a loaded machine, so the
+    // clock is not started before it but set from the file: the size is
+    // watched until the device's writer next adds to it, and at that moment
+    // the file holds (to within one of the writer's blocks) every sample
+    // since its start. The file is mono 16-bit.
+    std::chrono::steady_clock::time_point OutputStartGet(const std::string& folder, int rate)
+    {
+        std::string path = folder + "/out.wav";
+        uintmax_t last = 0;
+        bool seen = false;
+        for (int waited = 0; waited < 5000; waited++)
+        {
+            std::error_code error;
+            uintmax_t size = std::filesystem::file_size(path, error);
+            auto now = std::chrono::steady_clock::now();
+            if (!error && seen && size != last && size > 44)
+                return now - std::chrono::microseconds((long long)((size - 44) / 2) * 1000000 / rate);
+            if (!error)
+            {
+                last = size;
+                seen = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::chrono::steady_clock::now();
+    }
+
     // The device writes its file in real time from a thread of its own; on a
     // loaded machine that thread can lag behind the child's clock. Waits (at
     // most 5 s) until the file holds the mono 16-bit samples up to the given
@@ -111,9 +139,8 @@ namespace
         ASSERT_TRUE(theEventManager.Init(HEAP_DEFAULT));
         ASSERT_TRUE(fileManager.Init(folder.c_str()));
 
-        // The output file starts when the device opens.
-        auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]));
+        auto start = OutputStartGet(folder, OUTPUT_RATE);
         theEventManager.Trigger("OnOSFocusGain");
         Sound* tone = theSoundManager.Load("Sounds/Tone", &fileManager);
         ASSERT_NE(nullptr, tone);
@@ -150,8 +177,8 @@ namespace
         FileManagerStdio fileManager;
         ASSERT_TRUE(theEventManager.Init(HEAP_DEFAULT));
         ASSERT_TRUE(fileManager.Init(folder.c_str()));
-        auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(theSoundManager.Init(HEAP_DEFAULT, HEAP_SOUND_THREAD, allocatorTable[12]));
+        auto start = OutputStartGet(folder, STREAM_OUTPUT_RATE);
         theEventManager.Trigger("OnOSFocusGain");
 
         Timeline timeline;
@@ -253,8 +280,7 @@ TEST(SoundWaveOutputTest, PlayedSoundIsHeardAndPausesWithoutFocus)
     // The tone's loudness is 12000 / sqrt(2); silence is digital zero.
     const double heard = 4000.0;
     const double silent = 100.0;
-    // The mixer works in blocks of tens of milliseconds, and the child's
-    // clock started a moment before the device did.
+    // The mixer and the file's writer work in blocks of tens of milliseconds.
     const long margin = 150;
 
     // Silent until the play, then the tone starts at the time it was played.
