@@ -9,10 +9,11 @@
 //                       labels use). Counter table_over_direct: the ratio
 //                       (goal: at most 1.5, the same for both row counts).
 //   TableSort/<column>  sorting 10,000 rows by the number column (0) or the
-//                       text column (1), ascending and descending in turn,
-//                       against std::stable_sort of the same keys in the
-//                       same orders. Counter sort_over_stable_sort (goal: at
-//                       most 1.5).
+//                       text column (1), from the order of the other column,
+//                       ascending and descending in turn, against
+//                       std::stable_sort of the same keys from the same
+//                       orders. Counter sort_over_stable_sort (goal: at most
+//                       1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -235,6 +236,19 @@ namespace
         state.counters["rows"] = (double)count;
     }
 
+    // Keys of the number column (0) or the text column (1) of the rows in
+    // their present order.
+    void KeysRead(TableWidget* table, std::vector<double>* numbers, std::vector<const char*>* texts)
+    {
+        numbers->clear();
+        texts->clear();
+        for (int i = 0; i < table->RowCountGet(); i++)
+        {
+            numbers->push_back(static_cast<NumberLabelWidget*>(table->CellGet(i, 1))->ValueGet());
+            texts->push_back(static_cast<LabelWidget*>(table->CellGet(i, 0))->TextGet());
+        }
+    }
+
     void TableSort(benchmark::State& state)
     {
         int column = (int)state.range(0);
@@ -244,20 +258,30 @@ namespace
             state.SkipWithError("table not built");
             return;
         }
-        // The same keys in the table's present order.
+        // Each sort starts from the rows sorted by the other column, as when
+        // a player clicks one column title after the other; the reference
+        // sorts the same keys from the same order. Only the sort itself is
+        // timed.
+        int tableColumn = column == 0 ? 1 : 0;
+        int otherColumn = 1 - tableColumn;
+        std::vector<double> numbersBefore[2];
+        std::vector<const char*> textsBefore[2];
+        for (int direction = 0; direction < 2; direction++)
+        {
+            table->RowsSort(otherColumn, direction == 0);
+            KeysRead(table, &numbersBefore[direction], &textsBefore[direction]);
+        }
         std::vector<double> numbers;
         std::vector<const char*> texts;
-        for (int i = 0; i < SORT_ROWS; i++)
-        {
-            numbers.push_back(static_cast<NumberLabelWidget*>(table->CellGet(i, 1))->ValueGet());
-            texts.push_back(static_cast<LabelWidget*>(table->CellGet(i, 0))->TextGet());
-        }
-        int tableColumn = column == 0 ? 1 : 0;
         bool ascending = true;
         double tableSeconds = 0.0;
         double referenceSeconds = 0.0;
         for (auto _ : state)
         {
+            int direction = ascending ? 0 : 1;
+            table->RowsSort(otherColumn, ascending);
+            numbers = numbersBefore[direction];
+            texts = textsBefore[direction];
             double start = ThreadSecondsGet();
             table->RowsSort(tableColumn, ascending);
             double middle = ThreadSecondsGet();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace Ambrel
 {
@@ -31,7 +32,8 @@ namespace Ambrel
 
     void LabelComparator::KeyGet(TableRowWidget* row, Entry* entry)
     {
-        LabelWidget* label = dynamic_cast<LabelWidget*>(CellGet(row));
+        Widget* cell = CellGet(row);
+        LabelWidget* label = (cell && (typeid(*cell) == typeid(LabelWidget))) ? static_cast<LabelWidget*>(cell) : dynamic_cast<LabelWidget*>(cell);
         entry->number = 0.0;
         entry->text = label ? label->TextGet() : nullptr;
         entry->valid = entry->text != nullptr;

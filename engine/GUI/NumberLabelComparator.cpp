@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace Ambrel
 {
@@ -17,7 +18,11 @@ namespace Ambrel
 
     void NumberLabelComparator::KeyGet(TableRowWidget* row, Entry* entry)
     {
-        NumberLabelWidget* label = dynamic_cast<NumberLabelWidget*>(CellGet(row));
+        // Cells are almost always plain number labels: a type compare
+        // spares the slower cast.
+        Widget* cell = CellGet(row);
+        NumberLabelWidget* label = (cell && (typeid(*cell) == typeid(NumberLabelWidget))) ? static_cast<NumberLabelWidget*>(cell)
+                                                                                         : dynamic_cast<NumberLabelWidget*>(cell);
         entry->text = nullptr;
         entry->number = label ? label->ValueGet() : 0.0;
         // NaN compares neither way with anything and would break the order.

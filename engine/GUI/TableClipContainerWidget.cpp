@@ -203,30 +203,37 @@ namespace Ambrel
         return Widget::PointTest(point);
     }
 
-    bool TableClipContainerWidget::ChildrenOrderSet(Widget* const* order, int count)
+    bool TableClipContainerWidget::ChildrenOrderSet(const int* order, int count)
     {
         if (!order || (count != children.SizeGet()))
             return false;
-        // The same widgets: each one a child, none twice (marks through the
-        // destroy-queue link would touch the widgets; a sorted copy does not).
-        Table<Widget*> mine;
-        Table<Widget*> theirs;
-        mine.Init(allocatorTable[HEAP_TEMP]);
-        theirs.Init(allocatorTable[HEAP_TEMP]);
-        mine.Insert(children.DataGet(), count, 0);
-        theirs.Insert(order, count, 0);
-        auto less = [](Widget* a, Widget* b) { return a < b; };
-        mine.Sort(less);
-        theirs.Sort(less);
-        bool same = (mine.SizeGet() == count) && (theirs.SizeGet() == count);
-        for (int i = 0; same && (i < count); i++)
-            same = mine[i] == theirs[i];
-        mine.Deinit();
-        theirs.Deinit();
-        if (!same)
-            return false;
+        Table<unsigned char> seen;
+        seen.Init(allocatorTable[HEAP_TEMP]);
+        seen.Reserve(count);
         for (int i = 0; i < count; i++)
-            children[i] = order[i];
+            seen.Add(0);
+        bool permutation = seen.SizeGet() == count;
+        for (int i = 0; permutation && (i < count); i++)
+        {
+            int from = order[i];
+            permutation = (from >= 0) && (from < count) && !seen[from];
+            if (permutation)
+                seen[from] = 1;
+        }
+        seen.Deinit();
+        if (!permutation)
+            return false;
+        Table<Widget*> previous;
+        previous.Init(allocatorTable[HEAP_TEMP]);
+        previous.Insert(children.DataGet(), count, 0);
+        if (previous.SizeGet() != count)
+        {
+            previous.Deinit();
+            return false;
+        }
+        for (int i = 0; i < count; i++)
+            children[i] = previous[order[i]];
+        previous.Deinit();
         RowsIndexTruncate(0);
         return true;
     }
@@ -253,6 +260,13 @@ namespace Ambrel
     {
         ScrollBoxClipContainerWidget::ChildRemoveBefore(child);
         RowsIndexTruncate(0);
+    }
+
+    int TableClipContainerWidget::ChildIndexGet(Widget* child)
+    {
+        if (child && (children.SizeGet() > 0) && (children.LastGet() == child))
+            return children.SizeGet() - 1;
+        return ScrollBoxClipContainerWidget::ChildIndexGet(child);
     }
 
     bool TableClipContainerWidget::ChildDetach(Widget* child)

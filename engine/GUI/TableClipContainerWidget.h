@@ -31,11 +31,14 @@ namespace Ambrel
         void ChildAddAfter(Widget* child) override;
         void ChildRemoveBefore(Widget* child) override;
         bool ChildDetach(Widget* child) override;
+        // The last row first: removing every row from the end stays linear.
+        int ChildIndexGet(Widget* child) override;
 
         void TableSet(TableWidget* tableNew) { table = tableNew; }
-        // Puts the children in this order (the same widgets, permuted; any
-        // other list is refused).
-        bool ChildrenOrderSet(Widget* const* order, int count);
+        // Puts the children in a new order: order[i] is the present index of
+        // the child that goes to place i. Anything but a permutation of all
+        // the children is refused (false).
+        bool ChildrenOrderSet(const int* order, int count);
         // The rows from first on moved: their extents are taken again.
         void RowsIndexTruncate(int first);
         // The rows meeting the view: [*first, *last], empty when *last < *first;

@@ -16,8 +16,8 @@ namespace Ambrel
 
     bool TableRowWidgetComparator::Compare(Widget* a, Widget* b)
     {
-        Entry keyA = {0.0, nullptr, false, dynamic_cast<TableRowWidget*>(a)};
-        Entry keyB = {0.0, nullptr, false, dynamic_cast<TableRowWidget*>(b)};
+        Entry keyA = {0.0, nullptr, false, dynamic_cast<TableRowWidget*>(a), 0};
+        Entry keyB = {0.0, nullptr, false, dynamic_cast<TableRowWidget*>(b), 1};
         if (keyA.row)
             KeyGet(keyA.row, &keyA);
         if (keyB.row)

@@ -26,6 +26,7 @@ namespace Ambrel
             const char* text;
             bool valid;
             TableRowWidget* row;
+            int index;  // the row's place before the sort
         };
 
         TableRowWidgetComparator(int column, bool ascending);

@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace Ambrel
 {
@@ -514,7 +515,10 @@ namespace Ambrel
             bool rowsOnly = true;
             for (int i = 0; i < count; i++)
             {
-                TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, dynamic_cast<TableRowWidget*>(rows->ChildGet(i))};
+                Widget* child = rows->ChildGet(i);
+                TableRowWidget* row = (child && (typeid(*child) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(child)
+                                                                                         : dynamic_cast<TableRowWidget*>(child);
+                TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, row, i};
                 if (!entry.row)
                 {
                     rowsOnly = false;
@@ -526,18 +530,24 @@ namespace Ambrel
             if (rowsOnly && (entries.SizeGet() == count))
             {
                 rowComparator->EntriesSort(entries.DataGet(), count);
-                Table<Widget*> order;
+                Table<int> order;
                 order.Init(allocatorTable[HEAP_TEMP]);
                 order.Reserve(count);
                 for (int i = 0; i < count; i++)
-                    order.Add(entries[i].row);
-                clip->ChildrenOrderSet(order.DataGet(), order.SizeGet());
+                    order.Add(entries[i].index);
+                bool placed = clip->ChildrenOrderSet(order.DataGet(), order.SizeGet());
                 order.Deinit();
                 entries.Deinit();
-                RowsLayout();
-                return;
+                if (placed)
+                {
+                    RowsLayout();
+                    return;
+                }
             }
-            entries.Deinit();
+            else
+            {
+                entries.Deinit();
+            }
         }
         rows->ChildrenSort(comparator);
         RowsLayout();
