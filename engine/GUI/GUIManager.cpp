@@ -7,6 +7,8 @@
 #include "GUI/PressButtonWidget.h"
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
+#include "GUI/ScrollBoxWidget.h"
+#include "GUI/SliderWidget.h"
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
@@ -183,6 +185,9 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Sliders, scrollbars and scroll boxes.
+        WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
+        WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
