@@ -10,6 +10,8 @@
 #include "GUI/PressButtonWidget.h"
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
+#include "GUI/ScrollBoxWidget.h"
+#include "GUI/SliderWidget.h"
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
@@ -186,6 +188,9 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Sliders, scrollbars and scroll boxes.
+        WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
+        WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
         // Tables and drop-down lists.
         WidgetCreatorRegister("DropDownList", &WidgetCreate<DropDownListWidget>);
         WidgetCreatorRegister("TableColumnTitleButton", &WidgetCreate<TableColumnTitleButtonWidget>);
