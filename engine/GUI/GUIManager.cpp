@@ -8,6 +8,8 @@
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
 #include "GUI/ToggleButtonWidget.h"
+#include "GUI/SpriteWidget.h"
+#include "GUI/StateContainerWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -183,6 +185,10 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Sprites, screen fills, progress bars, state containers, particle
+        // effects and joysticks.
+        WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
+        WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
