@@ -10,6 +10,10 @@
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/SpriteWidget.h"
 #include "GUI/StateContainerWidget.h"
+#include "GUI/ScreenFillSpriteWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/ParticleEffectWidget.h"
+#include "GUI/JoystickWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -189,6 +193,10 @@ namespace Ambrel
         // effects and joysticks.
         WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
         WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
+        WidgetCreatorRegister("ScreenFillSprite", &WidgetCreate<ScreenFillSpriteWidget>);
+        WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
+        WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
+        WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
