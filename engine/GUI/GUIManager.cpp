@@ -1,13 +1,24 @@
 #include "GUI/GUIManager.h"
 
 #include "GUI/ContainerWidget.h"
+#include "GUI/DropDownListWidget.h"
+#include "GUI/TableColumnTitleButtonWidget.h"
+#include "GUI/TableWidget.h"
 #include "GUI/IncrementalNumberLabelWidget.h"
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
 #include "GUI/PressButtonWidget.h"
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
+#include "GUI/ScrollBoxWidget.h"
+#include "GUI/SliderWidget.h"
 #include "GUI/ToggleButtonWidget.h"
+#include "GUI/SpriteWidget.h"
+#include "GUI/StateContainerWidget.h"
+#include "GUI/ScreenFillSpriteWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/ParticleEffectWidget.h"
+#include "GUI/JoystickWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -183,6 +194,21 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Sliders, scrollbars and scroll boxes.
+        WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
+        WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
+        // Tables and drop-down lists.
+        WidgetCreatorRegister("DropDownList", &WidgetCreate<DropDownListWidget>);
+        WidgetCreatorRegister("TableColumnTitleButton", &WidgetCreate<TableColumnTitleButtonWidget>);
+        WidgetCreatorRegister("Table", &WidgetCreate<TableWidget>);
+        // Sprites, screen fills, progress bars, state containers, particle
+        // effects and joysticks.
+        WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
+        WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
+        WidgetCreatorRegister("ScreenFillSprite", &WidgetCreate<ScreenFillSpriteWidget>);
+        WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
+        WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
+        WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
