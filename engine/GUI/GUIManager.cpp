@@ -8,6 +8,7 @@
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
 #include "GUI/ToggleButtonWidget.h"
+#include "GUI/TextEntryWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -183,6 +184,8 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
