@@ -11,6 +11,7 @@
 #include "GUI/SpriteWidget.h"
 #include "GUI/StateContainerWidget.h"
 #include "GUI/TextEntryWidget.h"
+#include "GUI/KeyboardWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -192,6 +193,7 @@ namespace Ambrel
         WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
         // Text documents, text entry and the on-screen keyboard.
         WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
+        WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
