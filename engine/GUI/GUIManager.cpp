@@ -19,6 +19,8 @@
 #include "GUI/ProgressBarWidget.h"
 #include "GUI/ParticleEffectWidget.h"
 #include "GUI/JoystickWidget.h"
+#include "GUI/TextEntryWidget.h"
+#include "GUI/KeyboardWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -209,6 +211,9 @@ namespace Ambrel
         WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
         WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
         WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
+        // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
+        WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
