@@ -21,6 +21,7 @@
 #include "GUI/JoystickWidget.h"
 #include "GUI/TextEntryWidget.h"
 #include "GUI/KeyboardWidget.h"
+#include "GUI/JSONEditorWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -214,6 +215,8 @@ namespace Ambrel
         // Text documents, text entry and the on-screen keyboard.
         WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
         WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
+        // The JSON editor.
+        WidgetCreatorRegister("JSONEditor", &WidgetCreate<JSONEditorWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);

@@ -62,4 +62,8 @@ namespace ArtMaker
     // with some extra bricks, water, levers and pipes, the player, the HUD,
     // the flags (as with Left Control held) and the open editor palette.
     Canvas MockScreenMake(const ArtSet& art, const std::string& background, bool flags, bool editor, int time);
+
+    // The JSON editor's gallery layer (JSONEditorArt.cpp), written with the
+    // rest of the layer viewer's gallery.
+    void JSONEditorGalleryMake(ArtSet& art);
 }

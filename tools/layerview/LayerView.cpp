@@ -1,7 +1,7 @@
 // layerview: shows one GUI layer of a data folder in the engine's window,
 // for game makers who edit layer files.
 //
-//     layerview <data folder> <layer name>
+//     layerview <data folder> <layer name> [--json <editor path> <file> <schema file> <type>]
 //
 // The window is the game's: the same start-up, main loop, fade-in, cursor
 // and automation (AMBREL_INPUT scripts, screenshots, "widgets", frame, seed
@@ -10,6 +10,10 @@
 // off, as in the game. Edit the file, switch back to the window, and the
 // layer is built again. Escape or closing the window ends the viewer.
 //
+// With --json, the JSONEditor widget at <editor path> edits the JSON file
+// <file> by the schema file's type <type> and writes it back after every
+// change (see JSONFileEditor.h).
+//
 // The "state" script command prints "State: layer=<name>" and the value of
 // every widget of the layer that has one (see LayerViewState.h).
 
@@ -17,6 +21,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "JSONFileEditor.h"
 #include "LayerViewState.h"
 #include "MainLoop.h"
 #include "MainUpdate.h"
@@ -30,6 +35,7 @@ using namespace Ambrel;
 namespace
 {
     LayerViewState layerViewState;
+    JSONFileEditor jsonFileEditor;
 
     bool FolderCheck(const std::string& path)
     {
@@ -40,9 +46,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if ((argc != 3) || !argv[2][0])
+    bool jsonEdit = (argc == 8) && (std::string(argv[3]) == "--json");
+    if (((argc != 3) && !jsonEdit) || !argv[2][0])
     {
-        std::fprintf(stderr, "usage: layerview <data folder> <layer name>\n");
+        std::fprintf(stderr, "usage: layerview <data folder> <layer name> [--json <editor path> <file> <schema file> <type>]\n");
         return 2;
     }
     std::string dataRoot = argv[1];
@@ -62,7 +69,13 @@ int main(int argc, char** argv)
     theMainUpdate.FirstStateSet(&layerViewState);
     // GUI scripting stays off, as in the game.
     theMainUpdate.GUIScriptingSet(false);
+    if (jsonEdit)
+        layerViewState.JSONFileEditorSet(&jsonFileEditor);
     theProgram.StartUp(dataRoot.c_str());
+    // After start-up, so that a file that cannot be read is reported in the
+    // log; the editor gets the document once the layer shows it.
+    if (jsonEdit)
+        jsonFileEditor.Init(argv[4], argv[5], argv[6], argv[7]);
 
     MainLoop mainLoop;
     mainLoop.Start(theScreen.ActiveCheck());

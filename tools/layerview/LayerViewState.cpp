@@ -1,5 +1,6 @@
 #include "LayerViewState.h"
 
+#include "JSONFileEditor.h"
 #include "MainUpdate.h"
 #include "GUI/ContainerWidget.h"
 #include "GUI/GUIManager.h"
@@ -21,7 +22,7 @@ namespace
     const int VALUE_SIZE = 512;
 }
 
-LayerViewState::LayerViewState() : layerName(nullptr), pushed(false), fileTime(0)
+LayerViewState::LayerViewState() : layerName(nullptr), pushed(false), fileTime(0), jsonFileEditor(nullptr)
 {
 }
 
@@ -66,6 +67,8 @@ void LayerViewState::OnOSFocusGain()
 void LayerViewState::Deinit()
 {
     theEventManager.UnregisterAll(this);
+    if (jsonFileEditor)
+        jsonFileEditor->Deinit();
     if (pushed)
         theGUIManager.Pop();
     pushed = false;
@@ -75,6 +78,8 @@ void LayerViewState::Update()
 {
     if (theKeyboardManager.KeyPressedCheck(keyEscape))
         theMainUpdate.QuitRequest();
+    if (jsonFileEditor)
+        jsonFileEditor->Update();
 }
 
 LayerWidget* LayerViewState::LayerGet()

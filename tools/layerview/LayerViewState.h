@@ -17,6 +17,8 @@ namespace Ambrel
 // Its "state" line: "State: layer=<name>" followed by one " <path>=<value>"
 // per widget of the layer that reports a value (Widget::ValueTextGet), depth
 // first in child order, or " missing" when the layer is not shown.
+class JSONFileEditor;
+
 class LayerViewState : public Ambrel::GameState
 {
 public:
@@ -26,6 +28,9 @@ public:
     // Before the state starts: the layer's name (kept, not copied).
     void LayerNameSet(const char* name) { layerName = name; }
     const char* LayerNameGet() const { return layerName; }
+    // Before the state starts: a JSON file to hand to the layer's editor
+    // each frame (kept, not owned; taken back when the state ends).
+    void JSONFileEditorSet(JSONFileEditor* editor) { jsonFileEditor = editor; }
 
     void Init() override;
     void Deinit() override;
@@ -48,4 +53,5 @@ protected:
     bool pushed;
     // The layer file's time when the layer was last built.
     int64_t fileTime;
+    JSONFileEditor* jsonFileEditor;
 };
