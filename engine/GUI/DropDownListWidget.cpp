@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace Ambrel
 {
@@ -174,6 +175,16 @@ namespace Ambrel
         if (child && (child == openButton))
             openButton = nullptr;
         ContainerWidget::ChildRemoveBefore(child);
+    }
+
+    bool DropDownListWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        if (!buffer || (bufferSize <= 0))
+            return false;
+        char quoted[128];
+        ValueTextQuote(SelectionNameGet(), quoted, (int)sizeof(quoted));
+        snprintf(buffer, (size_t)bufferSize, "%s,%s,%d", quoted, open ? "open" : "closed", ItemCountGet());
+        return true;
     }
 
     ContainerWidget* DropDownListWidget::ItemsContainerGet()

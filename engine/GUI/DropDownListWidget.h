@@ -49,6 +49,9 @@ namespace Ambrel
         bool CanHaveFocusDefaultGet() override;
         bool ScriptEventsCheck() override;
         void ChildRemoveBefore(Widget* child) override;
+        // "<selected item's name quoted, or ->,<open|closed>,<items>", for
+        // example "\"hard\",closed,4".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         virtual bool OpenGet();
         virtual void OpenSet(bool open);

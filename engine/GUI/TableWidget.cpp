@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -161,6 +162,15 @@ namespace Ambrel
             scrollBox = nullptr;
         }
         ContainerWidget::ChildRemoveBefore(child);
+    }
+
+    bool TableWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        if (!buffer || (bufferSize <= 0))
+            return false;
+        snprintf(buffer, (size_t)bufferSize, "%d,%d,%d,%s", SelectionGet() + 1, RowCountGet(), sortColumn,
+                 sortColumn < 0 ? "-" : (sortAscending ? "up" : "down"));
+        return true;
     }
 
     ContainerWidget* TableWidget::RowsContainerGet()

@@ -63,6 +63,9 @@ namespace Ambrel
         // Sorts the rows (then lays them out again).
         void ChildrenSort(ContainerWidgetComparator* comparator) override;
         void ChildRemoveBefore(Widget* child) override;
+        // "<selected row from 1, 0 for none>,<rows>,<sorted column or -1>,<up|down|->",
+        // for example "3,10,1,up".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         virtual void SelectionClear();
         virtual void SelectionSetRow(TableRowWidget* row, bool fromUser);

@@ -140,6 +140,9 @@ TEST_F(DropDownListWidgetTest, StartsClosedOpensOnTheButtonAndAReleaseOnAnItemCh
     EXPECT_EQ(1, list->SelectionIndexGet());
     EXPECT_STREQ("Normal", list->OpenButtonGet()->TextGet());
     EXPECT_EQ("open close change normal,-,user select normal,-,user ", eventLog);
+    char value[64];
+    ASSERT_TRUE(list->ValueTextGet(value, (int)sizeof(value)));
+    EXPECT_STREQ("\"normal\",closed,4", value);
 
     // The open button toggles; choosing the selected item again is a
     // selection but no change.

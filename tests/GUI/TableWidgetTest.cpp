@@ -333,6 +333,10 @@ TEST_F(TableWidgetTest, TitlesSortAscendingThenDescendingAndTheOtherColumnGoesBa
     table->SelectionSet(0, false);
     table->RowsSort(0, true);
     EXPECT_EQ(3, table->SelectionGet());
+    // The layer viewer's value: selection from 1, rows, sorted column, direction.
+    char value[64];
+    ASSERT_TRUE(table->ValueTextGet(value, (int)sizeof(value)));
+    EXPECT_STREQ("4,5,0,up", value);
 }
 
 TEST_F(TableWidgetTest, RowPathsReachCellsAndOtherFormsAreReported)
