@@ -12,6 +12,7 @@
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/SpriteWidget.h"
 #include "GUI/StateContainerWidget.h"
+#include "GUI/TextDocumentWidget.h"
 #include "GUI/TextEntryWidget.h"
 #include "GUI/KeyboardWidget.h"
 #include "GUI/GUIGamepad.h"
@@ -197,6 +198,7 @@ namespace Ambrel
         WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
         WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
         // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
         WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
         WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
 
