@@ -90,7 +90,10 @@ namespace Ambrel
         struct FitWalk
         {
             const char* rest;
-            float remaining;
+            // The right edge (scaled) fits when, taken up to a whole pixel,
+            // it is at most the room left: when it is at most the room taken
+            // down to a whole pixel.
+            float limit;
             Point2F scale;
             int fitBytes;
             Box2F fitBox;
@@ -101,8 +104,7 @@ namespace Ambrel
 
             bool Fits(const Box2F& measured) const
             {
-                float right = measured.x * scale.x + measured.width * scale.x;
-                return std::ceil(right) <= remaining;
+                return measured.x * scale.x + measured.width * scale.x <= limit;
             }
 
             static bool Visit(int byteCount, const Box2F& bounds, void* data)
@@ -546,11 +548,13 @@ namespace Ambrel
             }
             char* rest = segment + pos;
             int restLength = length - pos;
-            // One walk finds the longest prefix that fits and the last blank
-            // before which it fits (the widths of prefixes only grow).
+            // One walk over the word ends finds whether the rest fits and
+            // the last blank before which it fits (the widths of prefixes
+            // only grow, so nothing after the first word end that does not
+            // fit can fit).
             FitWalk walk;
             walk.rest = rest;
-            walk.remaining = state.remaining;
+            walk.limit = std::floor(state.remaining);
             walk.scale = state.scale;
             walk.fitBytes = 0;
             walk.fitBox = Box2F();
@@ -558,7 +562,7 @@ namespace Ambrel
             walk.blankBytes = 0;
             walk.blankBox = Box2F();
             walk.overflow = false;
-            state.font->BoundsWalk(rest, restLength, true, &FitWalk::Visit, &walk);
+            state.font->BoundsWalk(rest, restLength, true, true, &FitWalk::Visit, &walk);
 
             int pieceLength = 0;
             Box2F measured;
@@ -579,6 +583,10 @@ namespace Ambrel
                 {
                     // A word longer than the page: split between characters,
                     // at least one character per line so the layout ends.
+                    walk.fitBytes = 0;
+                    walk.fitBox = Box2F();
+                    walk.overflow = false;
+                    state.font->BoundsWalk(rest, restLength, true, false, &FitWalk::Visit, &walk);
                     pieceLength = walk.fitBytes;
                     measured = walk.fitBox;
                     if (pieceLength == 0)

@@ -60,6 +60,18 @@ namespace Ambrel
         return Widget::PointTest(point);
     }
 
+    int TextDocumentWidgetContentContainer::ChildIndexGet(Widget* child)
+    {
+        if (!child)
+            return -1;
+        for (int i = children.SizeGet() - 1; i >= 0; --i)
+        {
+            if (children[i] == child)
+                return i;
+        }
+        return -1;
+    }
+
     void TextDocumentWidgetContentContainer::VisibilityIndexBuild()
     {
         bottomIndex.Clear();

@@ -24,6 +24,9 @@ namespace Ambrel
         void Draw() override;
         const char* TypeNameGet() override;
         Widget* PointTest(const Point2F& point) override;
+        // Searched from the end: a layout is cleared last piece first, so
+        // clearing thousands of pieces stays linear.
+        int ChildIndexGet(Widget* child) override;
 
         // Builds both indexes from the children's bounds moved by their
         // positions. Run after the children were placed.
