@@ -19,6 +19,7 @@
 #include "GUI/ProgressBarWidget.h"
 #include "GUI/ParticleEffectWidget.h"
 #include "GUI/JoystickWidget.h"
+#include "GUI/TextDocumentWidget.h"
 #include "GUI/TextEntryWidget.h"
 #include "GUI/KeyboardWidget.h"
 #include "GUI/JSONEditorWidget.h"
@@ -213,6 +214,7 @@ namespace Ambrel
         WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
         WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
         // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
         WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
         WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
         // The JSON editor.

@@ -104,7 +104,7 @@ namespace Ambrel
         return position;
     }
 
-    void Font::BoundsWalk(const char* text, int byteCount, bool includeBlanks, BoundsVisitFunction visit, void* data)
+    void Font::BoundsWalk(const char* text, int byteCount, bool includeBlanks, bool wordEndsOnly, BoundsVisitFunction visit, void* data)
     {
         if (!text || !visit)
         {
@@ -120,6 +120,11 @@ namespace Ambrel
                 next++;
             }
             walked = next;
+            bool end = !text[walked] || ((byteCount >= 0) && (walked >= byteCount));
+            if (wordEndsOnly && !end && (text[walked] != ' ') && (text[walked] != '\t'))
+            {
+                continue;
+            }
             if (!visit(walked, BoundsGet(text, walked, includeBlanks), data))
             {
                 return;

@@ -62,18 +62,31 @@ namespace Ambrel
             bool CharacterEnd(int) { return true; }
         };
 
-        // The bounds so far, handed on after every character.
+        // The bounds so far, handed on after every character or after the
+        // last character of every word.
         struct BoundsWalker
         {
             BoundsCollector collector;
+            const char* text;
+            int byteCount;
+            bool wordEndsOnly;
             Font::BoundsVisitFunction visit;
             void* data;
 
             void Glyph(float x, float y, const FontGlyph* glyph) { collector.Glyph(x, y, glyph); }
             void Blank(float x, float y, float width) { collector.Blank(x, y, width); }
-            bool CharacterEnd(int byteCount)
+            bool CharacterEnd(int walked)
             {
-                return visit(byteCount, collector.bounds.EmptyCheck() ? Box2F() : collector.bounds, data);
+                if (wordEndsOnly)
+                {
+                    char next = text[walked];
+                    bool end = !next || ((byteCount >= 0) && (walked >= byteCount));
+                    if (!end && (next != ' ') && (next != '\t'))
+                    {
+                        return true;
+                    }
+                }
+                return visit(walked, collector.bounds.EmptyCheck() ? Box2F() : collector.bounds, data);
             }
         };
 
@@ -328,14 +341,14 @@ namespace Ambrel
         return BoundsMeasure(text, -1, includeBlanks);
     }
 
-    void FontBitmapDefault::BoundsWalk(const char* text, int byteCount, bool includeBlanks, BoundsVisitFunction visit, void* data)
+    void FontBitmapDefault::BoundsWalk(const char* text, int byteCount, bool includeBlanks, bool wordEndsOnly, BoundsVisitFunction visit, void* data)
     {
         AMBREL_ASSERT(text);
         if (!text || !visit)
         {
             return;
         }
-        BoundsWalker walker = {{includeBlanks, Box2F()}, visit, data};
+        BoundsWalker walker = {{includeBlanks, Box2F()}, text, byteCount, wordEndsOnly, visit, data};
         TextWalk(text, byteCount, walker);
     }
 

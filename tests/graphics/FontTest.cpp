@@ -242,31 +242,37 @@ TEST_F(FontTest, BoundsWalkGivesEveryPrefixsBounds)
     const char* text = "A\tB \xC3\xA9\xEF\xBB\xBFg Z";
     for (bool includeBlanks : {false, true})
     {
-        for (int limit : {-1, 6, 0})
+        for (bool wordEnds : {false, true})
         {
-            Walk walk = {{}, 1000};
-            font->BoundsWalk(text, limit, includeBlanks, &Walk::Visit, &walk);
-            Walk slow = {{}, 1000};
-            font->Font::BoundsWalk(text, limit, includeBlanks, &Walk::Visit, &slow);
-            std::vector<int> expected;
-            for (int end : {1, 2, 3, 4, 6, 9, 10, 11, 12})
-                if ((limit < 0) || (end <= limit))
-                    expected.push_back(end);
-            ASSERT_EQ(expected.size(), walk.steps.size());
-            ASSERT_EQ(expected.size(), slow.steps.size());
-            for (size_t i = 0; i < expected.size(); ++i)
+            for (int limit : {-1, 6, 0})
             {
-                SCOPED_TRACE(testing::Message() << "blanks " << includeBlanks << " limit " << limit << " step " << i);
-                EXPECT_EQ(expected[i], walk.steps[i].bytes);
-                EXPECT_EQ(expected[i], slow.steps[i].bytes);
-                Box2F measured = font->BoundsGet(text, expected[i], includeBlanks);
-                EXPECT_EQ(measured, walk.steps[i].bounds);
-                EXPECT_EQ(measured, slow.steps[i].bounds);
+                Walk walk = {{}, 1000};
+                font->BoundsWalk(text, limit, includeBlanks, wordEnds, &Walk::Visit, &walk);
+                Walk slow = {{}, 1000};
+                font->Font::BoundsWalk(text, limit, includeBlanks, wordEnds, &Walk::Visit, &slow);
+                // Every character, or those followed by a blank or the end.
+                std::vector<int> expected;
+                for (int end : wordEnds ? std::vector<int>{1, 3, 10, 12} : std::vector<int>{1, 2, 3, 4, 6, 9, 10, 11, 12})
+                    if ((limit < 0) || (end <= limit))
+                        expected.push_back(end);
+                if (wordEnds && (limit == 6))
+                    expected.push_back(6);
+                ASSERT_EQ(expected.size(), walk.steps.size());
+                ASSERT_EQ(expected.size(), slow.steps.size());
+                for (size_t i = 0; i < expected.size(); ++i)
+                {
+                    SCOPED_TRACE(testing::Message() << "blanks " << includeBlanks << " word ends " << wordEnds << " limit " << limit << " step " << i);
+                    EXPECT_EQ(expected[i], walk.steps[i].bytes);
+                    EXPECT_EQ(expected[i], slow.steps[i].bytes);
+                    Box2F measured = font->BoundsGet(text, expected[i], includeBlanks);
+                    EXPECT_EQ(measured, walk.steps[i].bounds);
+                    EXPECT_EQ(measured, slow.steps[i].bounds);
+                }
             }
         }
     }
     Walk stopped = {{}, 3};
-    font->BoundsWalk(text, -1, true, &Walk::Visit, &stopped);
+    font->BoundsWalk(text, -1, true, false, &Walk::Visit, &stopped);
     EXPECT_EQ(3u, stopped.steps.size());
     theFontManager.Unload(font);
 }
