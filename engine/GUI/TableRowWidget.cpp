@@ -92,9 +92,10 @@ namespace Ambrel
         if (!hit || !rowButton || !cells || (hit == rowButton))
             return hit;
         // Plain labels (and the cells container itself) only show text; the
-        // row button below them takes the pointer.
-        bool text = (hit == cells) ||
-                    (dynamic_cast<LabelWidget*>(hit) && !dynamic_cast<ButtonWidget*>(hit) && cells->DescendantCheck(hit));
+        // row button below them takes the pointer. A label that takes the
+        // focus (a text entry) is typed into, so it keeps the pointer.
+        bool text = (hit == cells) || (dynamic_cast<LabelWidget*>(hit) && !dynamic_cast<ButtonWidget*>(hit) &&
+                                       !hit->CanHaveFocusGet() && cells->DescendantCheck(hit));
         if (!text)
             return hit;
         Point2F at = PositionGet();

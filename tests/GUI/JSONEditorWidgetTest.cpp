@@ -226,8 +226,11 @@ TEST_F(JSONEditorWidgetTest, EditsWriteTheDocumentAndCallTheCallbackWithTheRow)
     // Text entries write when they lose the focus.
     TextEntryWidget* title = dynamic_cast<TextEntryWidget*>(editor->CellGet(0, 1));
     ASSERT_NE(nullptr, title);
-    theGUIManager.FocusSet(title);
-    EXPECT_EQ(0, editor->SelectionGet());  // the focus selects the row
+    // A click on an entry gives it the focus (the row button below does not
+    // take it), which selects the row.
+    Click(250, 130);
+    EXPECT_EQ(title, theGUIManager.FocusGet());
+    EXPECT_EQ(0, editor->SelectionGet());
     title->TextSet("Deep caves");
     theGUIManager.FocusSet(nullptr);
     EXPECT_STREQ("Deep caves", document->ObjectGet("Title")->StringGet());

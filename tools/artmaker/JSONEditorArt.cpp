@@ -89,9 +89,9 @@ namespace ArtMaker
 
     void JSONEditorGalleryMake(ArtSet& art)
     {
-        // 832 x 600 in the game.
-        Canvas panel = PanelDraw(208, 150);
-        SpriteSheet& panelSheet = Sheet(art, "Panel", 208, 150, 1);
+        // 832 x 528 in the game.
+        Canvas panel = PanelDraw(208, 132);
+        SpriteSheet& panelSheet = Sheet(art, "Panel", 208, 132, 1);
         panelSheet.AnimationAdd("Panel", {panelSheet.FrameAdd(panel.Scaled(SCALE))}, 0, "Loop", "TopLeft");
 
         // Rows of 800 x 40.
