@@ -188,6 +188,13 @@ namespace Ambrel
             TableWidget::RowsSort(column, ascending);
     }
 
+    void JSONEditorWidget::ChildRemoveBefore(Widget* child)
+    {
+        if (child && (child == backButton))
+            backButton = nullptr;
+        TableWidget::ChildRemoveBefore(child);
+    }
+
     void JSONEditorWidget::DataChangeFunctionSet(DataChangeFunction function, void* data)
     {
         dataChangeFunction = function;

@@ -62,6 +62,7 @@ namespace Ambrel
         const char* TypeNameGet() override;
         // Only the keys (column 0) sort.
         void RowsSort(int column, bool ascending) override;
+        void ChildRemoveBefore(Widget* child) override;
 
         // Builds the rows of the current level again, keeping the scroll
         // position (after the owner changed the document).

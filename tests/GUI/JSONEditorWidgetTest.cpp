@@ -236,6 +236,19 @@ TEST_F(JSONEditorWidgetTest, EditsWriteTheDocumentAndCallTheCallbackWithTheRow)
     EXPECT_STREQ("Deep caves", document->ObjectGet("Title")->StringGet());
     EXPECT_EQ(std::vector<int>{0}, changedRows);
 
+    // A text longer than the template's limit (64 characters) is held
+    // whole, so leaving the entry does not cut it.
+    const std::string longTitle(150, 'x');
+    document->ObjectStringSet("Title", longTitle.c_str(), (int)longTitle.size());
+    editor->DataRefresh();
+    title = dynamic_cast<TextEntryWidget*>(editor->CellGet(0, 1));
+    ASSERT_NE(nullptr, title);
+    EXPECT_EQ(longTitle, title->TextGet());
+    theGUIManager.FocusSet(title);
+    theGUIManager.FocusSet(nullptr);
+    EXPECT_EQ(longTitle, document->ObjectGet("Title")->StringGet());
+    changedRows.clear();
+
     struct NumberCase
     {
         const char* typed;
