@@ -117,6 +117,27 @@ namespace Ambrel
         if (RowAdd())
             RowRemove(0);
 
+        // Rows given by the layer file: one array of cell values per row.
+        if (specification && KeyTypeCheck(specification, "Rows", JSONValue::TYPE_ARRAY))
+        {
+            JSONValue* rowsValue = specification->ObjectGet("Rows");
+            for (int i = 0; i < rowsValue->SizeGet(); i++)
+            {
+                JSONValue* cellsValue = rowsValue->ArrayGet(i);
+                TableRowWidget* row = cellsValue->ArrayCheck() ? RowAdd() : nullptr;
+                for (int column = 0; row && (column < cellsValue->SizeGet()); column++)
+                {
+                    JSONValue* value = cellsValue->ArrayGet(column);
+                    Widget* cell = row->CellGet(column);
+                    NumberLabelWidget* number = dynamic_cast<NumberLabelWidget*>(cell);
+                    LabelWidget* label = dynamic_cast<LabelWidget*>(cell);
+                    if (number && value->NumberCheck())
+                        number->ValueSet(value->DoubleGet());
+                    else if (label && !number && value->StringCheck())
+                        label->TextSet(value->StringGet());
+                }
+            }
+        }
         if (specification && KeyTypeCheck(specification, "ShiftDownOnEnter", JSONValue::TYPE_BOOLEAN))
             specification->BooleanGet(&shiftDownOnEnter, "ShiftDownOnEnter", false);
         for (HoldTracker& tracker : holdTrackers)
