@@ -130,6 +130,20 @@ namespace Ambrel
         {
             tracker = HoldTracker(HoldStartDelayGet(), HoldIntervalDurationGet());
         }
+        // Items given by the layer file.
+        if (specification && KeyTypeCheck(specification, "Items", JSONValue::TYPE_ARRAY))
+        {
+            JSONValue* itemsValue = specification->ObjectGet("Items");
+            for (int i = 0; i < itemsValue->SizeGet(); i++)
+            {
+                JSONValue* item = itemsValue->ArrayGet(i);
+                const char* itemName = item->ObjectGet("Name")->StringGet();
+                const char* key = item->ObjectGet("TextKey")->StringGet();
+                const char* text = item->ObjectGet("Text")->StringGet();
+                if (itemName)
+                    ItemAdd(itemName, key ? key : (text ? text : ""), key ? TEXT_KEY : TEXT_LITERAL);
+            }
+        }
         open = true;
         OpenSet(false);
         return true;

@@ -11,7 +11,8 @@
 //
 // Specification keys after the container's: "ScrollBox", "OpenButton",
 // "ItemTemplate" (all required), "ItemsOverOpenButton" (bool, false: the
-// open button is drawn over the items).
+// open button is drawn over the items), "Items" (optional items to start
+// with: objects with "Name" and "Text" or "TextKey").
 //
 //     list->ItemAdd("easy", "Difficulty.Easy", DropDownListWidget::TEXT_KEY);
 //     list->SelectionChangeFunctionSet(OnDifficulty, this);

@@ -30,9 +30,8 @@ namespace Ambrel
     {
     }
 
-    void LabelComparator::KeyGet(TableRowWidget* row, Entry* entry)
+    void LabelComparator::CellKeyGet(Widget* cell, Entry* entry)
     {
-        Widget* cell = CellGet(row);
         LabelWidget* label = (cell && (typeid(*cell) == typeid(LabelWidget))) ? static_cast<LabelWidget*>(cell) : dynamic_cast<LabelWidget*>(cell);
         entry->number = 0.0;
         entry->text = label ? label->TextGet() : nullptr;

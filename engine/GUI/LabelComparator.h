@@ -14,7 +14,7 @@ namespace Ambrel
         LabelComparator(int column, bool ascending);
         ~LabelComparator() override;
 
-        void KeyGet(TableRowWidget* row, Entry* entry) override;
+        void CellKeyGet(Widget* cell, Entry* entry) override;
         bool KeysCompare(const Entry& a, const Entry& b) override;
         void EntriesSort(Entry* entries, int count) override;
     };

@@ -16,11 +16,10 @@ namespace Ambrel
     {
     }
 
-    void NumberLabelComparator::KeyGet(TableRowWidget* row, Entry* entry)
+    void NumberLabelComparator::CellKeyGet(Widget* cell, Entry* entry)
     {
         // Cells are almost always plain number labels: a type compare
         // spares the slower cast.
-        Widget* cell = CellGet(row);
         NumberLabelWidget* label = (cell && (typeid(*cell) == typeid(NumberLabelWidget))) ? static_cast<NumberLabelWidget*>(cell)
                                                                                          : dynamic_cast<NumberLabelWidget*>(cell);
         entry->text = nullptr;

@@ -1,6 +1,7 @@
 #include "GUI/TableClipContainerWidget.h"
 
 #include "GUI/GUIManager.h"
+#include "GUI/TableRowWidget.h"
 #include "GUI/TableWidget.h"
 #include "core/Memory.h"
 
@@ -8,7 +9,7 @@
 
 namespace Ambrel
 {
-    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true)
+    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true), foreignCount(0)
     {
         rowTops.Init(allocatorTable[HEAP_DEFAULT]);
         rowBottomsMax.Init(allocatorTable[HEAP_DEFAULT]);
@@ -26,6 +27,7 @@ namespace Ambrel
         rowTops.Clear();
         rowBottomsMax.Clear();
         rowsOrdered = true;
+        foreignCount = 0;
         table = nullptr;
     }
 
@@ -247,6 +249,8 @@ namespace Ambrel
     void TableClipContainerWidget::ChildAddAfter(Widget* child)
     {
         ScrollBoxClipContainerWidget::ChildAddAfter(child);
+        if (child && !dynamic_cast<TableRowWidget*>(child))
+            foreignCount++;
         // A row added at the end extends the index; anywhere else it moves
         // the rows after it.
         int index = ChildIndexGet(child);
@@ -259,6 +263,8 @@ namespace Ambrel
     void TableClipContainerWidget::ChildRemoveBefore(Widget* child)
     {
         ScrollBoxClipContainerWidget::ChildRemoveBefore(child);
+        if (child && !dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
+            foreignCount--;
         RowsIndexTruncate(0);
     }
 
@@ -274,6 +280,8 @@ namespace Ambrel
         bool detached = ScrollBoxClipContainerWidget::ChildDetach(child);
         if (detached)
         {
+            if (!dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
+                foreignCount--;
             RowsIndexTruncate(0);
             if (table)
                 table->RowForget(child);

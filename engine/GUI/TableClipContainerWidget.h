@@ -35,6 +35,8 @@ namespace Ambrel
         int ChildIndexGet(Widget* child) override;
 
         void TableSet(TableWidget* tableNew) { table = tableNew; }
+        // Every child is a TableRowWidget.
+        bool RowsOnlyCheck() const { return foreignCount == 0; }
         // Puts the children in a new order: order[i] is the present index of
         // the child that goes to place i. Anything but a permutation of all
         // the children is refused (false).
@@ -56,5 +58,7 @@ namespace Ambrel
         Table<float> rowTops;
         Table<float> rowBottomsMax;
         bool rowsOrdered;
+        // Children that are not rows.
+        int foreignCount;
     };
 }

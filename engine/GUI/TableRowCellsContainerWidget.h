@@ -25,6 +25,16 @@ namespace Ambrel
         // and null.
         char* EventHandlerTableBuild(int extra) override;
 
+        // The cell at that index without a virtual call, or null; and the
+        // prefetches a sort of thousands of rows issues ahead of reading.
+        Widget* CellQuickGet(int column) const { return ((column >= 0) && (column < children.SizeGet())) ? children.DataGet()[column] : nullptr; }
+        void ChildrenPrefetch() const { __builtin_prefetch(&children); }
+        void CellPrefetch(int column) const
+        {
+            if ((column >= 0) && (column < children.SizeGet()))
+                __builtin_prefetch(children.DataGet() + column);
+        }
+
         void TableSet(TableWidget* tableNew) { table = tableNew; }
         TableWidget* TableGet() const { return table; }
 

@@ -42,6 +42,17 @@ namespace Ambrel
         TableRowCellsContainerWidget* CellsGet() const { return cells; }
         // The cell at that index of "Cells", or null.
         Widget* CellGet(int column);
+        // Asks for the line holding the cells pointer ahead of use (a sort
+        // reading thousands of rows).
+        void CellsPrefetch() const { __builtin_prefetch(&cells); }
+        // The same for the object itself and its place and size (a layout
+        // of thousands of rows).
+        void PlacePrefetch() const
+        {
+            __builtin_prefetch(this);
+            __builtin_prefetch(&position);
+            __builtin_prefetch(&bounds);
+        }
 
     protected:
         TableWidget* table;

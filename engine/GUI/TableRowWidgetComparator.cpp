@@ -25,6 +25,11 @@ namespace Ambrel
         return KeysCompare(keyA, keyB);
     }
 
+    void TableRowWidgetComparator::KeyGet(TableRowWidget* row, Entry* entry)
+    {
+        CellKeyGet(CellGet(row), entry);
+    }
+
     void TableRowWidgetComparator::EntriesSort(Entry* entries, int count)
     {
         if (!entries || (count <= 1))

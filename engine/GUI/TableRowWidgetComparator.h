@@ -36,7 +36,9 @@ namespace Ambrel
         bool Compare(Widget* a, Widget* b) override;
 
         // Fills entry's key from the row's cell at the column.
-        virtual void KeyGet(TableRowWidget* row, Entry* entry) = 0;
+        virtual void KeyGet(TableRowWidget* row, Entry* entry);
+        // Fills entry's key from that cell (null: no key).
+        virtual void CellKeyGet(Widget* cell, Entry* entry) = 0;
         // True when a sorts before b.
         virtual bool KeysCompare(const Entry& a, const Entry& b) = 0;
         // Sorts the entries stably by KeysCompare.

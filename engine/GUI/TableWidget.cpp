@@ -117,6 +117,27 @@ namespace Ambrel
         if (RowAdd())
             RowRemove(0);
 
+        // Rows given by the layer file: one array of cell values per row.
+        if (specification && KeyTypeCheck(specification, "Rows", JSONValue::TYPE_ARRAY))
+        {
+            JSONValue* rowsValue = specification->ObjectGet("Rows");
+            for (int i = 0; i < rowsValue->SizeGet(); i++)
+            {
+                JSONValue* cellsValue = rowsValue->ArrayGet(i);
+                TableRowWidget* row = cellsValue->ArrayCheck() ? RowAdd() : nullptr;
+                for (int column = 0; row && (column < cellsValue->SizeGet()); column++)
+                {
+                    JSONValue* value = cellsValue->ArrayGet(column);
+                    Widget* cell = row->CellGet(column);
+                    NumberLabelWidget* number = dynamic_cast<NumberLabelWidget*>(cell);
+                    LabelWidget* label = dynamic_cast<LabelWidget*>(cell);
+                    if (number && value->NumberCheck())
+                        number->ValueSet(value->DoubleGet());
+                    else if (label && !number && value->StringCheck())
+                        label->TextSet(value->StringGet());
+                }
+            }
+        }
         if (specification && KeyTypeCheck(specification, "ShiftDownOnEnter", JSONValue::TYPE_BOOLEAN))
             specification->BooleanGet(&shiftDownOnEnter, "ShiftDownOnEnter", false);
         for (HoldTracker& tracker : holdTrackers)
@@ -440,8 +461,15 @@ namespace Ambrel
                 layoutHeight += rows->ChildGet(i)->BoundsGet().height;
         }
         float y = layoutHeight;
+        TableClipContainerWidget* rowsOnly = dynamic_cast<TableClipContainerWidget*>(rows);
+        if (rowsOnly && !rowsOnly->RowsOnlyCheck())
+            rowsOnly = nullptr;
+        const int ahead = 16;
         for (int i = first; i < count; i++)
         {
+            // Rows after a sort lie anywhere in memory: fetch ahead.
+            if (rowsOnly && (i + ahead < count))
+                static_cast<TableRowWidget*>(rows->ChildGet(i + ahead))->PlacePrefetch();
             Widget* row = rows->ChildGet(i);
             row->PositionSet(Point2F(0.0f, y));
             y += row->BoundsGet().height;
@@ -518,25 +546,61 @@ namespace Ambrel
         if (rowComparator && clip && (count > 1))
         {
             // Each row's key is read once; the keys are sorted, then the rows
-            // take their order.
+            // take their order. The rows, their cells containers and cells
+            // lie apart in memory: each step of the way from a row to its
+            // key is taken for all rows in turn, fetching ahead, so the
+            // waits for memory overlap instead of adding up.
+            const int ahead = 16;
+            int column = rowComparator->ColumnGet();
             Table<TableRowWidgetComparator::Entry> entries;
+            Table<Widget*> steps;
             entries.Init(allocatorTable[HEAP_TEMP]);
+            steps.Init(allocatorTable[HEAP_TEMP]);
             entries.Reserve(count);
+            steps.Reserve(count);
             bool rowsOnly = true;
             for (int i = 0; i < count; i++)
             {
+                if (i + ahead < count)
+                    __builtin_prefetch(rows->ChildGet(i + ahead));
                 Widget* child = rows->ChildGet(i);
                 TableRowWidget* row = (child && (typeid(*child) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(child)
                                                                                          : dynamic_cast<TableRowWidget*>(child);
-                TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, row, i};
-                if (!entry.row)
+                if (!row)
                 {
                     rowsOnly = false;
                     break;
                 }
-                rowComparator->KeyGet(entry.row, &entry);
+                TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, row, i};
                 entries.Add(entry);
             }
+            rowsOnly = rowsOnly && (entries.SizeGet() == count);
+            // The cells containers.
+            for (int i = 0; rowsOnly && (i < count); i++)
+            {
+                if (i + ahead < count)
+                    entries[i + ahead].row->CellsPrefetch();
+                steps.Add(entries[i].row->CellsGet());
+            }
+            rowsOnly = rowsOnly && (steps.SizeGet() == count);
+            // The cells.
+            for (int i = 0; rowsOnly && (i < count); i++)
+            {
+                if ((i + ahead < count) && steps[i + ahead])
+                    static_cast<TableRowCellsContainerWidget*>(steps[i + ahead])->ChildrenPrefetch();
+                if ((i + ahead / 2 < count) && steps[i + ahead / 2])
+                    static_cast<TableRowCellsContainerWidget*>(steps[i + ahead / 2])->CellPrefetch(column);
+                TableRowCellsContainerWidget* cells = static_cast<TableRowCellsContainerWidget*>(steps[i]);
+                steps[i] = cells ? cells->CellQuickGet(column) : nullptr;
+            }
+            // The keys.
+            for (int i = 0; rowsOnly && (i < count); i++)
+            {
+                if ((i + ahead < count) && steps[i + ahead])
+                    __builtin_prefetch(steps[i + ahead]);
+                rowComparator->CellKeyGet(steps[i], &entries[i]);
+            }
+            steps.Deinit();
             if (rowsOnly && (entries.SizeGet() == count))
             {
                 rowComparator->EntriesSort(entries.DataGet(), count);

@@ -15,7 +15,10 @@
 //
 // Specification keys after the container's: "ScrollBox" (scroll box
 // specification with "Columns", required), "RowTemplate" (required),
-// "ShiftDownOnEnter" (bool, false: enter also moves the selection down).
+// "ShiftDownOnEnter" (bool, false: enter also moves the selection down),
+// "Rows" (optional rows to start with: an array per row of the cells'
+// values in cell order, a text for a label cell, a number for a number
+// label cell, null to leave a cell as the template made it).
 //
 //     TableRowWidget* row = table->RowAdd();
 //     static_cast<LabelWidget*>(row->CellGet(0))->TextSet("Ada");

@@ -53,6 +53,8 @@ namespace ArtMaker
     void ParticleEffectsMake(ArtSet& art);
     // The layer viewer's gallery (written with --gallery, not into data/).
     void GalleryMake(ArtSet& art);
+    // The gallery's table and drop-down layer (TableGalleryArt.cpp).
+    void TableGalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.

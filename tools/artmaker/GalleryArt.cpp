@@ -206,5 +206,6 @@ namespace ArtMaker
         StateGalleryMake(art);
         JoystickGalleryMake(art);
         JSONEditorGalleryMake(art);
+        TableGalleryMake(art);
     }
 }
