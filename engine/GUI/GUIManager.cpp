@@ -12,6 +12,10 @@
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/SpriteWidget.h"
 #include "GUI/StateContainerWidget.h"
+#include "GUI/ScreenFillSpriteWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/ParticleEffectWidget.h"
+#include "GUI/JoystickWidget.h"
 #include "GUI/TextDocumentWidget.h"
 #include "GUI/TextEntryWidget.h"
 #include "GUI/KeyboardWidget.h"
@@ -197,6 +201,10 @@ namespace Ambrel
         // effects and joysticks.
         WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
         WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
+        WidgetCreatorRegister("ScreenFillSprite", &WidgetCreate<ScreenFillSpriteWidget>);
+        WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
+        WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
+        WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
         // Text documents, text entry and the on-screen keyboard.
         WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
         WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
