@@ -39,6 +39,7 @@
 #include "data/JSONValue.h"
 #include "data/ScriptManager.h"
 #include "graphics/FadeManager.h"
+#include "graphics/FontManager.h"
 #include "graphics/ParticleManager2D.h"
 #include "graphics/Screen.h"
 #include "graphics/SpriteManager.h"
@@ -226,6 +227,9 @@ namespace Ambrel
         // The script functions of the GUI (GUIPush, GUILabelTextSet, ...) are
         // published here with scripting on, once they exist.
         theEventManager.Register("OnOSFocusGain", this, &GUIManager::OnOSFocusGain, 0);
+        // Characters a font has no glyph for are drawn as '?' and noted; a
+        // font lists its notes when it is unloaded.
+        theFontManager.UndefinedCharactersRecordSet(true);
         initialized = true;
     }
 
@@ -237,6 +241,7 @@ namespace Ambrel
         DestroyQueueAdd(root);
         root = nullptr;
         DestroyQueueFlush();
+        theFontManager.UndefinedCharactersRecordSet(false);
         transitionCount = 0;
         focus = nullptr;
         currentOver = nullptr;
