@@ -1,13 +1,28 @@
 #include "GUI/GUIManager.h"
 
 #include "GUI/ContainerWidget.h"
+#include "GUI/DropDownListWidget.h"
+#include "GUI/TableColumnTitleButtonWidget.h"
+#include "GUI/TableWidget.h"
 #include "GUI/IncrementalNumberLabelWidget.h"
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
 #include "GUI/PressButtonWidget.h"
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
+#include "GUI/ScrollBoxWidget.h"
+#include "GUI/SliderWidget.h"
 #include "GUI/ToggleButtonWidget.h"
+#include "GUI/SpriteWidget.h"
+#include "GUI/StateContainerWidget.h"
+#include "GUI/ScreenFillSpriteWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/ParticleEffectWidget.h"
+#include "GUI/JoystickWidget.h"
+#include "GUI/TextDocumentWidget.h"
+#include "GUI/TextEntryWidget.h"
+#include "GUI/KeyboardWidget.h"
+#include "GUI/JSONEditorWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -24,6 +39,7 @@
 #include "data/JSONValue.h"
 #include "data/ScriptManager.h"
 #include "graphics/FadeManager.h"
+#include "graphics/FontManager.h"
 #include "graphics/ParticleManager2D.h"
 #include "graphics/Screen.h"
 #include "graphics/SpriteManager.h"
@@ -183,6 +199,27 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Sliders, scrollbars and scroll boxes.
+        WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
+        WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
+        // Tables and drop-down lists.
+        WidgetCreatorRegister("DropDownList", &WidgetCreate<DropDownListWidget>);
+        WidgetCreatorRegister("TableColumnTitleButton", &WidgetCreate<TableColumnTitleButtonWidget>);
+        WidgetCreatorRegister("Table", &WidgetCreate<TableWidget>);
+        // Sprites, screen fills, progress bars, state containers, particle
+        // effects and joysticks.
+        WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
+        WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
+        WidgetCreatorRegister("ScreenFillSprite", &WidgetCreate<ScreenFillSpriteWidget>);
+        WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
+        WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
+        WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
+        // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
+        WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
+        WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
+        // The JSON editor.
+        WidgetCreatorRegister("JSONEditor", &WidgetCreate<JSONEditorWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
@@ -190,6 +227,9 @@ namespace Ambrel
         // The script functions of the GUI (GUIPush, GUILabelTextSet, ...) are
         // published here with scripting on, once they exist.
         theEventManager.Register("OnOSFocusGain", this, &GUIManager::OnOSFocusGain, 0);
+        // Characters a font has no glyph for are drawn as '?' and noted; a
+        // font lists its notes when it is unloaded.
+        theFontManager.UndefinedCharactersRecordSet(true);
         initialized = true;
     }
 
@@ -201,6 +241,7 @@ namespace Ambrel
         DestroyQueueAdd(root);
         root = nullptr;
         DestroyQueueFlush();
+        theFontManager.UndefinedCharactersRecordSet(false);
         transitionCount = 0;
         focus = nullptr;
         currentOver = nullptr;

@@ -51,6 +51,10 @@ namespace ArtMaker
     void GuiMake(ArtSet& art);
     void AnimatedBackgroundMake(ArtSet& art);
     void ParticleEffectsMake(ArtSet& art);
+    // The layer viewer's gallery (written with --gallery, not into data/).
+    void GalleryMake(ArtSet& art);
+    // The gallery's table and drop-down layer (TableGalleryArt.cpp).
+    void TableGalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.
@@ -62,4 +66,8 @@ namespace ArtMaker
     // with some extra bricks, water, levers and pipes, the player, the HUD,
     // the flags (as with Left Control held) and the open editor palette.
     Canvas MockScreenMake(const ArtSet& art, const std::string& background, bool flags, bool editor, int time);
+
+    // The JSON editor's gallery layer (JSONEditorArt.cpp), written with the
+    // rest of the layer viewer's gallery.
+    void JSONEditorGalleryMake(ArtSet& art);
 }
