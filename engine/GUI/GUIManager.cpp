@@ -16,6 +16,9 @@
 #include "GUI/ProgressBarWidget.h"
 #include "GUI/ParticleEffectWidget.h"
 #include "GUI/JoystickWidget.h"
+#include "GUI/RingSelectorWidget.h"
+#include "GUI/ItemListSelectorWidget.h"
+#include "GUI/LinearSelectorWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -202,6 +205,10 @@ namespace Ambrel
         WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
         WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
         WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
+        // Selectors.
+        WidgetCreatorRegister("RingSelector", &WidgetCreate<RingSelectorWidget>);
+        WidgetCreatorRegister("ItemListSelector", &WidgetCreate<ItemListSelectorWidget>);
+        WidgetCreatorRegister("LinearSelector", &WidgetCreate<LinearSelectorWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
