@@ -19,6 +19,9 @@
 #include "GUI/RingSelectorWidget.h"
 #include "GUI/ItemListSelectorWidget.h"
 #include "GUI/LinearSelectorWidget.h"
+#include "GUI/TextDocumentWidget.h"
+#include "GUI/TextEntryWidget.h"
+#include "GUI/KeyboardWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -209,6 +212,10 @@ namespace Ambrel
         WidgetCreatorRegister("RingSelector", &WidgetCreate<RingSelectorWidget>);
         WidgetCreatorRegister("ItemListSelector", &WidgetCreate<ItemListSelectorWidget>);
         WidgetCreatorRegister("LinearSelector", &WidgetCreate<LinearSelectorWidget>);
+        // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
+        WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
+        WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
