@@ -3,6 +3,7 @@
 #include "GUI/GUIManager.h"
 #include "GUI/SelectorItemWidget.h"
 #include "GUI/SelectorSelectionChangeButtonWidget.h"
+#include "GUI/TextDocumentWidget.h"
 #include "core/DebugOutput.h"
 #include "core/Memory.h"
 #include "data/JSONValue.h"
@@ -116,6 +117,15 @@ namespace Ambrel
                 previousButton = button;
         }
 
+        JSONValue* documentValue = spec->ObjectGet("DetailTextDocument");
+        if (!documentValue->NullCheck() && KeyTypeCheck(spec, "DetailTextDocument", JSONValue::TYPE_OBJECT))
+        {
+            TextDocumentWidget* document = AMBREL_NEW(HEAP_DEFAULT) TextDocumentWidget();
+            document->Init("DetailTextDocument", this, documentValue);
+            ChildAdd(document);
+            detailTextDocument = document;
+        }
+
         JSONValue* templateValue = spec->ObjectGet("ItemTemplate");
         if (!templateValue->NullCheck() && KeyTypeCheck(spec, "ItemTemplate", JSONValue::TYPE_OBJECT))
             itemTemplate = templateValue->Clone(HEAP_DEFAULT);
@@ -172,6 +182,8 @@ namespace Ambrel
                 nextButton = nullptr;
             if (child == (Widget*)previousButton)
                 previousButton = nullptr;
+            if (child == (Widget*)detailTextDocument)
+                detailTextDocument = nullptr;
         }
         ContainerWidget::ChildRemoveBefore(child);
     }
@@ -385,6 +397,27 @@ namespace Ambrel
 
     void SelectorWidget::DetailTextUpdate()
     {
+        if (!detailTextDocument)
+            return;
+        detailTextDocument->TextSet(nullptr);
+        const char* detail = selectedItem ? selectedItem->DetailTextGet() : nullptr;
+        if (!detail)
+            return;
+        switch (selectedItem->DetailTextKindGet())
+        {
+        case SelectorItemWidget::DETAIL_TEXT_KEY:
+            detailTextDocument->TextKeySet(detail);
+            break;
+        case SelectorItemWidget::DETAIL_TEXT_EXPRESSION:
+            detailTextDocument->TextExpressionSet(detail);
+            break;
+        case SelectorItemWidget::DETAIL_TEXT_FILENAME:
+            detailTextDocument->TextFilenameSet(detail);
+            break;
+        default:
+            detailTextDocument->TextSet(detail);
+            break;
+        }
     }
 
     // ---------------------------------------------------------------- callbacks

@@ -14,10 +14,13 @@
 #include "GUI/SelectorItemWidget.h"
 #include "GUI/SelectorSelectionChangeButtonWidget.h"
 #include "GUI/SpriteWidget.h"
+#include "GUI/TextDocumentWidget.h"
 #include "core/MathTrig.h"
 #include "data/JSONParser.h"
 #include "data/JSONValue.h"
+#include "data/Language.h"
 #include "data/ScriptManager.h"
+#include "data/TextManager.h"
 #include "support/OutputCapture.h"
 
 #include <cmath>
@@ -449,6 +452,55 @@ TEST_F(SelectorTest, ItemTemplateIsMergedUnderEveryItem)
     // The template is the selector's own copy.
     ASSERT_NE(nullptr, selector->ItemTemplateGet());
     EXPECT_EQ(3, selector->ItemTemplateGet()->SizeGet());
+}
+
+TEST_F(SelectorTest, DetailTextDocumentShowsTheSelectedItemsDetail)
+{
+    folder.Write("Text/English/Text.json", R"({"Sword.Detail": "Sharp and shiny"})");
+    folder.Write("Text/English/Shield.txt", "Round and heavy");
+    ASSERT_TRUE(theTextManager.Init());
+    ASSERT_TRUE(theScripts.Init(HEAP_DEFAULT, theFileManager));
+    LayerWrite("L", R"({"Children": [{"Name": "S", "Type": "LinearSelector",
+        "DetailTextDocument": {"PositionOffset": "0|100", "ClipContainer": {"ClipArea": "0|0|400|100"}},
+        "Items": [{"Name": "Axe", "DetailText": "Heavy"},
+                  {"Name": "Sword", "DetailText": "plain", "DetailTextKey": "Sword.Detail"},
+                  {"Name": "Shield", "DetailTextFilename": "Shield"},
+                  {"Name": "Wand", "DetailTextExpression": "'Magic ' .. 6 * 7"},
+                  {"Name": "Rock"}]}]})");
+    GUITest::MonoFont font;
+    theGUIManager.Init(false, 5, true);
+    theGUIManager.RootGet()->FontSet(&font);
+    ASSERT_TRUE(theGUIManager.Push("L", nullptr, nullptr));
+    SelectorWidget* selector = dynamic_cast<SelectorWidget*>(WidgetGet("L.S"));
+    ASSERT_NE(nullptr, selector);
+    TextDocumentWidget* document = selector->DetailTextDocumentGet();
+    ASSERT_NE(nullptr, document);
+    EXPECT_EQ(document, WidgetGet("L.S.DetailTextDocument"));
+    const char* const expected[] = {"Heavy", "Sharp and shiny", "Round and heavy", "Magic 42", nullptr};
+    for (int i = 0; i < 5; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i, selector->SelectionIndexGet());
+        if (expected[i])
+            EXPECT_STREQ(expected[i], document->TextGet());
+        else
+            EXPECT_EQ(nullptr, document->TextGet());
+        selector->SelectionMove(1, true);
+    }
+    // A new detail text of the selected item shows at once; another item's waits.
+    selector->SelectionSetByName("Axe", false);
+    selector->ItemGet(0)->DetailTextSet("Blunt", SelectorItemWidget::DETAIL_TEXT_LITERAL);
+    EXPECT_STREQ("Blunt", document->TextGet());
+    selector->ItemGet(1)->DetailTextSet("Bent", SelectorItemWidget::DETAIL_TEXT_LITERAL);
+    EXPECT_STREQ("Blunt", document->TextGet());
+    // Removing the selected item clears the selection and the detail text.
+    selector->ItemRemove(selector->ItemGet(0));
+    EXPECT_EQ(nullptr, selector->SelectionGet());
+    EXPECT_EQ(nullptr, document->TextGet());
+    EXPECT_EQ(0, document->LineCountGet());
+    theGUIManager.Deinit();
+    theScripts.Deinit();
+    theTextManager.Deinit();
 }
 
 TEST_F(SelectorTest, ButtonsMoveOnThePressAndOnHoldRepeats)
