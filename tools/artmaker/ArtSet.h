@@ -53,6 +53,7 @@ namespace ArtMaker
     void ParticleEffectsMake(ArtSet& art);
     // The layer viewer's gallery (written with --gallery, not into data/).
     void GalleryMake(ArtSet& art);
+    void SelectorGalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.
