@@ -19,7 +19,10 @@
 // specification), then "Items".
 //
 // Paths: the items live in the scroll box's item container, so an item is
-// "Layer.Selector.ScrollBox.ItemContainer.Item".
+// "Layer.Selector.ScrollBox.ItemContainer.Item". The cursor is drawn over
+// the items and is hit-tested first: give it "PointTestEnabled": false so
+// that it takes no clicks meant for the item under it. The wheel over the
+// list scrolls the scroll box, not the selection.
 
 namespace Ambrel
 {

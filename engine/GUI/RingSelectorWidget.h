@@ -12,7 +12,8 @@
 // reflection of themselves.
 //
 // Specification keys after the selector's: "RingBounds" (Box2F, the
-// ellipse's rectangle in the selector's space; required), "ItemFrontScale",
+// ellipse's rectangle in the selector's space; required: without it the
+// ring is reported and keeps the unit box), "ItemFrontScale",
 // "ItemBackScale" (Point2F, (1, 1)), "ItemFrontColor", "ItemBackColor"
 // (white), "ItemReflectionVisible" (false), "ItemReflectionScale" (1|-1),
 // "ItemReflectionColor" (white), "RingRotationSpeed" (0.97, from 0 to 1),
