@@ -196,4 +196,10 @@ namespace Ambrel
         (void)data;
         std::snprintf(buffer, (size_t)bufferSize, "%.2f", number);
     }
+
+    bool NumberLabelWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        snprintf(buffer, (size_t)bufferSize, "%.2f", value + 0.0);
+        return true;
+    }
 }

@@ -26,6 +26,8 @@ namespace Ambrel
         const char* TypeNameGet() override;
         bool TextKeyUseCheck() override;
         bool TextExpressionUseCheck() override;
+        // The number with two decimals (whatever the label shows).
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         virtual void ValueSet(double valueNew);
         virtual const char* TextFormatExpressionGet();

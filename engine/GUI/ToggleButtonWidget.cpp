@@ -3,6 +3,8 @@
 #include "GUI/GUIManager.h"
 #include "data/JSONValue.h"
 
+#include <cstdio>
+
 namespace Ambrel
 {
     namespace
@@ -130,6 +132,12 @@ namespace Ambrel
 
     bool ToggleButtonWidget::ScriptEventsCheck()
     {
+        return true;
+    }
+
+    bool ToggleButtonWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        snprintf(buffer, (size_t)bufferSize, "%s", on ? "on" : "off");
         return true;
     }
 

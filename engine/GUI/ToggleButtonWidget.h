@@ -42,6 +42,8 @@ namespace Ambrel
         void OnGamepadClick() override;
         void OnMouseOver() override;
         bool ScriptEventsCheck() override;
+        // "on" or "off".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
         bool MouseOverSoundEnabledDefaultGet() override;
         bool PressSoundEnabledDefaultGet() override;
         bool InvalidPressSoundEnabledDefaultGet() override;
