@@ -10,6 +10,12 @@
 #include "GUI/ScrollBoxWidget.h"
 #include "GUI/SliderWidget.h"
 #include "GUI/ToggleButtonWidget.h"
+#include "GUI/SpriteWidget.h"
+#include "GUI/StateContainerWidget.h"
+#include "GUI/ScreenFillSpriteWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/ParticleEffectWidget.h"
+#include "GUI/JoystickWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/LayerWidget.h"
@@ -188,6 +194,14 @@ namespace Ambrel
         // Sliders, scrollbars and scroll boxes.
         WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
         WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
+        // Sprites, screen fills, progress bars, state containers, particle
+        // effects and joysticks.
+        WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
+        WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
+        WidgetCreatorRegister("ScreenFillSprite", &WidgetCreate<ScreenFillSpriteWidget>);
+        WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
+        WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
+        WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
