@@ -7,6 +7,8 @@
 #include "core/Memory.h"
 #include "data/JSONValue.h"
 
+#include <cstdio>
+
 namespace Ambrel
 {
     namespace
@@ -241,6 +243,13 @@ namespace Ambrel
                 return found;
         }
         return ContainerWidget::DescendantGetByPath(path);
+    }
+
+    bool ScrollBoxWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        Point2F scroll = ScrollPositionGet();
+        snprintf(buffer, (size_t)bufferSize, "%.2f,%.2f", (double)scroll.x, (double)scroll.y);
+        return true;
     }
 
     void ScrollBoxWidget::ScrollRangeGet(Point2F* minimum, Point2F* maximum)

@@ -50,6 +50,8 @@ namespace Ambrel
         // Looks in the content first (the clip container's name is
         // skipped), then among the box's own parts.
         Widget* DescendantGetByPath(const char* path) override;
+        // The scroll position, "0.00,120.00".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         // Ranges, values and visibility of the bars from the content and
         // view sizes.

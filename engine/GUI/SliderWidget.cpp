@@ -10,6 +10,7 @@
 #include "data/JSONValue.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace Ambrel
 {
@@ -360,6 +361,12 @@ namespace Ambrel
         }
         pageDirection = dir;
         ValueSetNotify(candidate, true);
+    }
+
+    bool SliderWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        snprintf(buffer, (size_t)bufferSize, "%.2f", (double)value);
+        return true;
     }
 
     bool SliderWidget::ScriptEventsCheck()

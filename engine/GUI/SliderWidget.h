@@ -45,6 +45,8 @@ namespace Ambrel
         void OnMouseDown() override;
         void OnHold(int count) override;
         bool ScriptEventsCheck() override;
+        // The value, "25.00".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         virtual float StepSmallGet();
         virtual void StepSmallSet(float step);

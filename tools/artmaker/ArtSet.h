@@ -51,6 +51,9 @@ namespace ArtMaker
     void GuiMake(ArtSet& art);
     void AnimatedBackgroundMake(ArtSet& art);
     void ParticleEffectsMake(ArtSet& art);
+    // The layer viewer's gallery layer of sliders, scrollbars and scroll
+    // boxes (SliderArt.cpp).
+    void SliderGalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.
