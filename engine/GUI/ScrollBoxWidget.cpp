@@ -245,6 +245,43 @@ namespace Ambrel
         return ContainerWidget::DescendantGetByPath(path);
     }
 
+    void ScrollBoxWidget::PartForget(Widget* child)
+    {
+        bool forgotten = false;
+        if (child == clipContainer)
+        {
+            clipContainer = nullptr;
+            scrollAnimating = false;
+            forgotten = true;
+        }
+        if (child == verticalScrollbar)
+        {
+            verticalScrollbar = nullptr;
+            forgotten = true;
+        }
+        if (child == horizontalScrollbar)
+        {
+            horizontalScrollbar = nullptr;
+            forgotten = true;
+        }
+        if (forgotten)
+            ScrollbarsUpdate();
+    }
+
+    bool ScrollBoxWidget::ChildDetach(Widget* child)
+    {
+        bool detached = ContainerWidget::ChildDetach(child);
+        if (detached)
+            PartForget(child);
+        return detached;
+    }
+
+    void ScrollBoxWidget::ChildRemoveBefore(Widget* child)
+    {
+        ContainerWidget::ChildRemoveBefore(child);
+        PartForget(child);
+    }
+
     bool ScrollBoxWidget::ValueTextGet(char* buffer, int bufferSize)
     {
         Point2F scroll = ScrollPositionGet();
