@@ -20,11 +20,13 @@ cmake --build "$build" -j "$(nproc)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(PngFuzz PrepackedFuzz JsonFuzz ValueTextFuzz WavFuzz SpriteResourceFuzz InputScriptFuzz UnicodeFuzz TextFuzz)
+    targets=(PngFuzz PrepackedFuzz JsonFuzz ValueTextFuzz WavFuzz SpriteResourceFuzz InputScriptFuzz UnicodeFuzz TextFuzz
+        LuaFuzz SndFuzz ParticleFuzz BackgroundFuzz LayerFuzz FontFuzz)
 fi
 declare -A dictionaries=(
     [PngFuzz]=png [JsonFuzz]=json [ValueTextFuzz]=valuetext [WavFuzz]=wav [SpriteResourceFuzz]=sprite
-    [InputScriptFuzz]=script [TextFuzz]=json
+    [InputScriptFuzz]=script [TextFuzz]=json [LuaFuzz]=lua [ParticleFuzz]=particle [BackgroundFuzz]=background
+    [LayerFuzz]=layer [FontFuzz]=font
 )
 findings="$build/findings"
 mkdir -p "$findings"
@@ -38,7 +40,13 @@ for target in "${targets[@]}"; do
         options+=(-dict="$root/tests/fuzz/dict/${dictionaries[$target]}.dict")
     fi
     fresh="$(mktemp -d)"
-    if "$build/tests/fuzz/$target" "${options[@]}" "$fresh" "$root/tests/fuzz/corpus/$target" \
+    # Targets that draw need a display: a virtual one when there is none.
+    display=()
+    if [ "$target" = FontFuzz ]; then
+        if [ -z "${DISPLAY:-}" ]; then display=(xvfb-run -a); fi
+        display=(env LSAN_OPTIONS="suppressions=$root/tests/fuzz/display.supp" "${display[@]}")
+    fi
+    if "${display[@]}" "$build/tests/fuzz/$target" "${options[@]}" "$fresh" "$root/tests/fuzz/corpus/$target" \
         > "$findings/$target.log" 2>&1; then
         runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$findings/$target.log" | grep -o '[0-9]*$' || true)"
         echo "fuzz $target: ${runs:-?} inputs, no finding"

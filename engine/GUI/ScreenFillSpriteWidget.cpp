@@ -30,13 +30,15 @@ namespace Ambrel
     bool ScreenFillSpriteWidget::Init(const char* nameNew, Widget* parentNew, JSONValue* specification)
     {
         fillMode = FILL_MODE_FULL_KEEP_ASPECT_RATIO;
-        boundsGiven = false;
+        bool given = specification && specification->ObjectCheck() && !specification->ObjectGet("Bounds")->NullCheck();
+        // Fitting while the sprite widget reads its keys must not replace
+        // given bounds.
+        boundsGiven = given;
         SpriteWidget::Init(nameNew, parentNew, specification);
         // The sprite widget sets bounds of its own; only given ones count.
-        boundsGiven = false;
+        boundsGiven = given;
         if (specification && specification->ObjectCheck())
         {
-            boundsGiven = !specification->ObjectGet("Bounds")->NullCheck();
             JSONValue* mode = specification->ObjectGet("FillMode");
             if (!mode->NullCheck())
             {

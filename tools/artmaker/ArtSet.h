@@ -51,6 +51,8 @@ namespace ArtMaker
     void GuiMake(ArtSet& art);
     void AnimatedBackgroundMake(ArtSet& art);
     void ParticleEffectsMake(ArtSet& art);
+    // The layer viewer's gallery (written with --gallery, not into data/).
+    void GalleryMake(ArtSet& art);
     // The layer viewer's gallery layer of sliders, scrollbars and scroll
     // boxes (SliderArt.cpp).
     void SliderGalleryMake(ArtSet& art);
