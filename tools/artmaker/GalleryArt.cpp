@@ -205,5 +205,6 @@ namespace ArtMaker
         ProgressGalleryMake(art);
         StateGalleryMake(art);
         JoystickGalleryMake(art);
+        SliderGalleryMake(art);
     }
 }
