@@ -54,6 +54,9 @@ namespace ArtMaker
     // The layer viewer's gallery (written with --gallery, not into data/).
     void GalleryMake(ArtSet& art);
     void SelectorGalleryMake(ArtSet& art);
+    // The layer viewer's gallery layer of sliders, scrollbars and scroll
+    // boxes (SliderArt.cpp).
+    void SliderGalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.

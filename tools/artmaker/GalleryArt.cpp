@@ -206,5 +206,6 @@ namespace ArtMaker
         StateGalleryMake(art);
         JoystickGalleryMake(art);
         SelectorGalleryMake(art);
+        SliderGalleryMake(art);
     }
 }
