@@ -38,6 +38,7 @@
 #include "data/JSONValue.h"
 #include "data/ScriptManager.h"
 #include "graphics/FadeManager.h"
+#include "graphics/FontManager.h"
 #include "graphics/ParticleManager2D.h"
 #include "graphics/Screen.h"
 #include "graphics/SpriteManager.h"
@@ -223,6 +224,9 @@ namespace Ambrel
         // The script functions of the GUI (GUIPush, GUILabelTextSet, ...) are
         // published here with scripting on, once they exist.
         theEventManager.Register("OnOSFocusGain", this, &GUIManager::OnOSFocusGain, 0);
+        // Characters a font has no glyph for are drawn as '?' and noted; a
+        // font lists its notes when it is unloaded.
+        theFontManager.UndefinedCharactersRecordSet(true);
         initialized = true;
     }
 
@@ -234,6 +238,7 @@ namespace Ambrel
         DestroyQueueAdd(root);
         root = nullptr;
         DestroyQueueFlush();
+        theFontManager.UndefinedCharactersRecordSet(false);
         transitionCount = 0;
         focus = nullptr;
         currentOver = nullptr;

@@ -250,6 +250,14 @@ namespace Ambrel
         return "TextDocumentWidget";
     }
 
+    bool TextDocumentWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        if (!buffer || (bufferSize <= 0))
+            return false;
+        snprintf(buffer, (size_t)bufferSize, "%d", lines.SizeGet());
+        return true;
+    }
+
     // ---------------------------------------------------------------- sources
 
     void TextDocumentWidget::SourcesClear()

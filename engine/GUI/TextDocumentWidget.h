@@ -63,6 +63,8 @@ namespace Ambrel
         void Deinit() override;
         const char* TypeNameGet() override;
         void OnLanguageChange() override;
+        // The number of laid-out lines.
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         virtual const char* TextGet();
         virtual void TextSet(const char* textNew);

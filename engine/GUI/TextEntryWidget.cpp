@@ -497,6 +497,12 @@ namespace Ambrel
         return true;
     }
 
+    bool TextEntryWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        ValueTextQuote(TextGet(), buffer, bufferSize);
+        return true;
+    }
+
     // ---------------------------------------------------------------- callbacks
 
     void TextEntryWidget::EnterPressFunctionSet(Function function, void* data)

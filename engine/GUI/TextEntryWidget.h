@@ -54,6 +54,8 @@ namespace Ambrel
         bool PressSoundEnabledDefaultGet() override;
         bool InvalidPressSoundEnabledDefaultGet() override;
         bool ClickSoundEnabledDefaultGet() override;
+        // The text, quoted.
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         void TextSet(const char* textNew) override;
         const char* TextKeyGet() override;

@@ -34,6 +34,14 @@ namespace Ambrel
             delete font;
         }
 
+        void UndefinedCharactersAnyCheck(const FileKey&, FileReferenceEntry& entry, void* userData)
+        {
+            if (((Font*)entry.data)->UndefinedCharacterCountGet() > 0)
+            {
+                *(bool*)userData = true;
+            }
+        }
+
         void UndefinedCharactersPrint(const FileKey& key, FileReferenceEntry& entry, void*)
         {
             Font* font = (Font*)entry.data;
@@ -53,6 +61,22 @@ namespace Ambrel
                 }
                 DebugPrintf("   %s (0x%06x)\n", text, character);
             }
+        }
+
+        // A font about to go that recorded characters lists them, so that
+        // what could not be shown is known even after its last user left.
+        void UndefinedCharactersOfFontPrint(const char* name, Font* font)
+        {
+            if (font->UndefinedCharacterCountGet() == 0)
+            {
+                return;
+            }
+            FileKey key;
+            key.fileName = const_cast<char*>(name);
+            FileReferenceEntry entry;
+            entry.data = font;
+            DebugPrintf("FontManager::UndefinedCharactersDebugPrint -- Characters may not appear\ncorrectly in the debug output window, so check the log file using a text\neditor that supports UTF-8.\n");
+            UndefinedCharactersPrint(key, entry, nullptr);
         }
 
         // The glyphs of one entry of "Bitmaps": its image, and a glyph per
@@ -324,6 +348,7 @@ namespace Ambrel
         Font* released = (Font*)cache.ReferenceRemoveByData(font);
         if (released)
         {
+            UndefinedCharactersOfFontPrint(key.fileName, released);
             FontDestroy(released);
         }
     }
@@ -337,6 +362,7 @@ namespace Ambrel
         Font* released = (Font*)cache.ReferenceRemove(name, fileManager);
         if (released)
         {
+            UndefinedCharactersOfFontPrint(name, released);
             FontDestroy(released);
         }
     }
@@ -354,5 +380,12 @@ namespace Ambrel
     {
         DebugPrintf("FontManager::UndefinedCharactersDebugPrint -- Characters may not appear\ncorrectly in the debug output window, so check the log file using a text\neditor that supports UTF-8.\n");
         cache.EntriesVisit(UndefinedCharactersPrint, nullptr);
+    }
+
+    bool FontManager::UndefinedCharactersRecordedCheck()
+    {
+        bool recorded = false;
+        cache.EntriesVisit(UndefinedCharactersAnyCheck, &recorded);
+        return recorded;
     }
 }

@@ -51,6 +51,8 @@ namespace Ambrel
         // Prints, for every loaded font that recorded any, its name and the
         // characters (UTF-8 and code point).
         void UndefinedCharactersDebugPrint();
+        // Whether any loaded font recorded a character.
+        bool UndefinedCharactersRecordedCheck();
 
     private:
         FontManager(const FontManager&);
