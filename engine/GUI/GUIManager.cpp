@@ -19,6 +19,9 @@
 #include "GUI/ProgressBarWidget.h"
 #include "GUI/ParticleEffectWidget.h"
 #include "GUI/JoystickWidget.h"
+#include "GUI/RingSelectorWidget.h"
+#include "GUI/ItemListSelectorWidget.h"
+#include "GUI/LinearSelectorWidget.h"
 #include "GUI/TextDocumentWidget.h"
 #include "GUI/TextEntryWidget.h"
 #include "GUI/KeyboardWidget.h"
@@ -214,6 +217,10 @@ namespace Ambrel
         WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
         WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
         WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
+        // Selectors.
+        WidgetCreatorRegister("RingSelector", &WidgetCreate<RingSelectorWidget>);
+        WidgetCreatorRegister("ItemListSelector", &WidgetCreate<ItemListSelectorWidget>);
+        WidgetCreatorRegister("LinearSelector", &WidgetCreate<LinearSelectorWidget>);
         // Text documents, text entry and the on-screen keyboard.
         WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
         WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);

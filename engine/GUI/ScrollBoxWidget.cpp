@@ -7,6 +7,8 @@
 #include "core/Memory.h"
 #include "data/JSONValue.h"
 
+#include <cstdio>
+
 namespace Ambrel
 {
     namespace
@@ -241,6 +243,50 @@ namespace Ambrel
                 return found;
         }
         return ContainerWidget::DescendantGetByPath(path);
+    }
+
+    void ScrollBoxWidget::PartForget(Widget* child)
+    {
+        bool forgotten = false;
+        if (child == clipContainer)
+        {
+            clipContainer = nullptr;
+            scrollAnimating = false;
+            forgotten = true;
+        }
+        if (child == verticalScrollbar)
+        {
+            verticalScrollbar = nullptr;
+            forgotten = true;
+        }
+        if (child == horizontalScrollbar)
+        {
+            horizontalScrollbar = nullptr;
+            forgotten = true;
+        }
+        if (forgotten)
+            ScrollbarsUpdate();
+    }
+
+    bool ScrollBoxWidget::ChildDetach(Widget* child)
+    {
+        bool detached = ContainerWidget::ChildDetach(child);
+        if (detached)
+            PartForget(child);
+        return detached;
+    }
+
+    void ScrollBoxWidget::ChildRemoveBefore(Widget* child)
+    {
+        ContainerWidget::ChildRemoveBefore(child);
+        PartForget(child);
+    }
+
+    bool ScrollBoxWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        Point2F scroll = ScrollPositionGet();
+        snprintf(buffer, (size_t)bufferSize, "%.2f,%.2f", (double)scroll.x, (double)scroll.y);
+        return true;
     }
 
     void ScrollBoxWidget::ScrollRangeGet(Point2F* minimum, Point2F* maximum)

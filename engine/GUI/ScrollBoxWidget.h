@@ -50,6 +50,11 @@ namespace Ambrel
         // Looks in the content first (the clip container's name is
         // skipped), then among the box's own parts.
         Widget* DescendantGetByPath(const char* path) override;
+        // A part taken out (removed or detached) is forgotten.
+        bool ChildDetach(Widget* child) override;
+        void ChildRemoveBefore(Widget* child) override;
+        // The scroll position, "0.00,120.00".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         // Ranges, values and visibility of the bars from the content and
         // view sizes.
@@ -77,6 +82,7 @@ namespace Ambrel
     protected:
         // A scroll from the user (wheel or bar): ends an animated scroll.
         void ScrollPositionUserSet(float x, float y);
+        void PartForget(Widget* child);
         friend class ScrollbarWidget;
 
         WidgetChildSprite* backgroundSprite;

@@ -10,6 +10,7 @@
 #include "data/JSONValue.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace Ambrel
 {
@@ -360,6 +361,36 @@ namespace Ambrel
         }
         pageDirection = dir;
         ValueSetNotify(candidate, true);
+    }
+
+    void SliderWidget::PartForget(Widget* child)
+    {
+        if (child == thumb)
+            thumb = nullptr;
+        if (child == increaseButton)
+            increaseButton = nullptr;
+        if (child == decreaseButton)
+            decreaseButton = nullptr;
+    }
+
+    bool SliderWidget::ChildDetach(Widget* child)
+    {
+        bool detached = ContainerWidget::ChildDetach(child);
+        if (detached)
+            PartForget(child);
+        return detached;
+    }
+
+    void SliderWidget::ChildRemoveBefore(Widget* child)
+    {
+        ContainerWidget::ChildRemoveBefore(child);
+        PartForget(child);
+    }
+
+    bool SliderWidget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        snprintf(buffer, (size_t)bufferSize, "%.2f", (double)value);
+        return true;
     }
 
     bool SliderWidget::ScriptEventsCheck()

@@ -45,6 +45,11 @@ namespace Ambrel
         void OnMouseDown() override;
         void OnHold(int count) override;
         bool ScriptEventsCheck() override;
+        // A part taken out (removed or detached) is forgotten.
+        bool ChildDetach(Widget* child) override;
+        void ChildRemoveBefore(Widget* child) override;
+        // The value, "25.00".
+        bool ValueTextGet(char* buffer, int bufferSize) override;
 
         virtual float StepSmallGet();
         virtual void StepSmallSet(float step);
@@ -82,6 +87,7 @@ namespace Ambrel
 
     protected:
         void SliderDefaultsSet();
+        void PartForget(Widget* child);
         // Reads the range keys and reports steps and values off the grid.
         void RangeSpecificationRead(JSONValue* specification);
         void DirectionsCompute();

@@ -240,3 +240,31 @@ TEST_F(ScrollBoxTest, ContentPathsAndLuaTablesSkipTheClipContainer)
     orphan->Deinit();
     delete orphan;
 }
+
+TEST_F(ScrollBoxTest, PartsTakenOutAreForgotten)
+{
+    Build(BoxLayer(10));
+    SliderWidget* bar = box->VerticalScrollbarGet();
+    ASSERT_TRUE(bar->ChildRemoveByName("Thumb"));
+    EXPECT_EQ(nullptr, bar->ThumbGet());
+    theGUIManager.Update(16);  // destroyed now
+    WheelFrame(150, 150, -1);
+    EXPECT_FLOAT_EQ(30, ScrollY());
+    Frame(310, 150, true);  // the bare track: nothing to page with
+    Frame(310, 150, false);
+    EXPECT_FLOAT_EQ(30, ScrollY());
+
+    ASSERT_TRUE(box->ChildRemoveByName("ClipContainer"));
+    EXPECT_EQ(nullptr, box->ClipContainerGet());
+    EXPECT_FALSE(bar->VisibleCheck());
+    Widget* horizontal = box->HorizontalScrollbarGet();
+    ASSERT_TRUE(box->ChildDetach(horizontal));
+    EXPECT_EQ(nullptr, box->HorizontalScrollbarGet());
+    theGUIManager.DestroyQueueAdd(horizontal);
+    theGUIManager.Update(16);
+    WheelFrame(150, 150, -1);
+    box->ScrollToShowAnimated(Box2F(0, 0, 10, 10), 100, nullptr);
+    box->ScrollToShow(Box2F(0, 0, 10, 10));
+    theGUIManager.Update(16);
+    EXPECT_EQ(Point2F(0, 0), box->ScrollPositionGet());
+}

@@ -11,6 +11,7 @@
 #include "GUI/SliderThumbWidget.h"
 #include "GUI/SliderValueChangeButtonWidget.h"
 #include "GUI/SliderWidget.h"
+#include "data/ScriptManager.h"
 #include "support/OutputCapture.h"
 
 #include <string>
@@ -382,4 +383,23 @@ TEST_F(SliderTest, DamagedSpecificationsAreReportedAndStaySafe)
         theGUIManager.Update(16);
         EXPECT_EQ(0, theGUIManager.LayerCountGet());
     }
+}
+
+TEST_F(SliderTest, ValueChangesReachLuaWithScriptingOn)
+{
+    LayerWrite("L", TrackLayer(20));
+    ASSERT_TRUE(theScripts.Init(HEAP_DEFAULT, theFileManager));
+    theGUIManager.Init(false, 5, true);
+    ASSERT_TRUE(theGUIManager.Push("L", nullptr, nullptr));
+    SliderWidget* slider = dynamic_cast<SliderWidget*>(WidgetGet("L.S"));
+    ASSERT_NE(nullptr, slider);
+    ASSERT_TRUE(theScripts.Executef("%s", "Calls = ''\nfunction GUI.L.S.OnValueChange(v, o, u) "
+                                          "Calls = Calls .. string.format('%g,%g,%s;', v, o, tostring(u)) end"));
+    slider->ValueSetNotify(30, false);
+    slider->ValueSetNotify(30, false);  // no change, no event
+    Frame(105, 110, true);              // a page down from the track
+    Frame(105, 110, false);
+    EXPECT_FALSE(theScripts.ExpressionNilCheckf("%s", "(Calls == '30,0,false;20,30,true;') or nil"));
+    theGUIManager.Deinit();
+    theScripts.Deinit();
 }

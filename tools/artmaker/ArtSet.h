@@ -55,6 +55,10 @@ namespace ArtMaker
     void GalleryMake(ArtSet& art);
     // The gallery's table and drop-down layer (TableGalleryArt.cpp).
     void TableGalleryMake(ArtSet& art);
+    void SelectorGalleryMake(ArtSet& art);
+    // The layer viewer's gallery layer of sliders, scrollbars and scroll
+    // boxes (SliderArt.cpp).
+    void SliderGalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.

@@ -207,5 +207,7 @@ namespace ArtMaker
         JoystickGalleryMake(art);
         JSONEditorGalleryMake(art);
         TableGalleryMake(art);
+        SelectorGalleryMake(art);
+        SliderGalleryMake(art);
     }
 }
