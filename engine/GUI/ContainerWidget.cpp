@@ -387,8 +387,12 @@ namespace Ambrel
     bool ContainerWidget::ChildRemove(Widget* child)
     {
         int index = ChildIndexGet(child);
-        if (index < 0)
+        if ((index < 0) || child->RemovingCheck())
             return false;
+        // Handlers and scripts that run during the removal (a layer's
+        // "OnDeinit" that pops the top layer, which is still this one) must
+        // not start it again.
+        child->RemovingSet(true);
         // Its own children first, last to first.
         for (int i = child->ChildCountGet() - 1; i >= 0; i--)
             child->ChildRemoveAt(i);
@@ -408,6 +412,7 @@ namespace Ambrel
             children.Remove(index);
         child->OnRemoveEnd();
         ChildRemoveAfter(child);
+        child->RemovingSet(false);
         if (!queued)
         {
             // No GUI manager holds pointers or runs a frame: nothing can

@@ -10,6 +10,7 @@
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
+#include "GUI/GUIScriptInterface.h"
 #include "GUI/LayerWidget.h"
 #include "GUI/WidgetTransitionLinear.h"
 #include "GUI/WidgetTransitionTranslate.h"
@@ -187,8 +188,9 @@ namespace Ambrel
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
         theEventManager.Register("OnWindowChange", this, &GUIManager::OnWindowChange, 0);
-        // The script functions of the GUI (GUIPush, GUILabelTextSet, ...) are
-        // published here with scripting on, once they exist.
+        // The script functions of the GUI (GUIPush, GUILabelTextSet, ...).
+        if (scriptingEnabled)
+            GUIScriptInterface::FunctionsRegister();
         theEventManager.Register("OnOSFocusGain", this, &GUIManager::OnOSFocusGain, 0);
         initialized = true;
     }

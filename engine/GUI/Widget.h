@@ -264,6 +264,10 @@ namespace Ambrel
         bool DraggingCheck() const { return dragging; }
         Widget* NextInDestroyQueueGet() const { return nextInDestroyQueue; }
         void NextInDestroyQueueSet(Widget* next) { nextInDestroyQueue = next; }
+        // Its container is taking it out (its own children go, its leave
+        // handlers and "OnDeinit" run); a second removal meanwhile is refused.
+        bool RemovingCheck() const { return removing; }
+        void RemovingSet(bool on) { removing = on; }
         // The own sound, without inheritance (null when inherited).
         Sound* OwnClickSoundGet() const { return clickSound; }
 
@@ -293,6 +297,7 @@ namespace Ambrel
         bool dragLimited;
         bool destroyPending;
         Widget* nextInDestroyQueue;
+        bool removing;
         bool dragAreaIsParentBounds;
         bool pressed;
         bool canHaveFocus;

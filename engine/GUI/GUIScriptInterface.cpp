@@ -1,0 +1,441 @@
+#include "GUI/GUIScriptInterface.h"
+
+#include "GUI/GUIManager.h"
+#include "GUI/LabelWidget.h"
+#include "GUI/NumberLabelWidget.h"
+#include "GUI/ToggleButtonWidget.h"
+#include "GUI/Widget.h"
+#include "core/DebugOutput.h"
+#include "data/ScriptManager.h"
+
+namespace Ambrel
+{
+    namespace
+    {
+        // The widget at path when it is a T. No widget: null, silently; a
+        // widget of another class: null after "<function> -- Widget is not
+        // a <kind>: "<path>"".
+        template <class T>
+        T* WidgetOfClassGet(const char* path, const char* function, const char* kind)
+        {
+            Widget* widget = theGUIManager.WidgetGetByPath(path);
+            if (!widget)
+                return nullptr;
+            T* typed = dynamic_cast<T*>(widget);
+            if (!typed)
+                WarningPrintf("%s -- Widget is not a %s: \"%s\"\n", function, kind, path);
+            return typed;
+        }
+
+        // Numbers cross the boundary as 32-bit floats.
+        double NumberOut(double value)
+        {
+            return (double)(float)value;
+        }
+
+        // A 1-based row number from Lua as a 0-based index: truncated towards
+        // zero, then minus one; -1 for anything that is no row (0, negative,
+        // not a number or beyond the range of an int).
+        int RowIndexGet(double number)
+        {
+            float row = (float)number;
+            if (!(row >= 1.0f) || !(row < 2147483520.0f))
+                return -1;
+            return (int)row - 1;
+        }
+
+        // ------------------------------------------------------------ layers and focus
+
+        void GUIFocusSet(const char* path)
+        {
+            theGUIManager.FocusSet(theGUIManager.WidgetGetByPath(path));
+        }
+
+        void GUIPop()
+        {
+            theGUIManager.Pop();
+        }
+
+        void GUIPreload(const char* layerName)
+        {
+            theGUIManager.Preload(layerName);
+        }
+
+        void GUIPush(const char* layerName)
+        {
+            theGUIManager.Push(layerName, nullptr, nullptr);
+        }
+
+        void GUIRemove(const char* layerName)
+        {
+            theGUIManager.Remove(layerName);
+        }
+
+        void GUIUndoPreload(const char* layerName)
+        {
+            theGUIManager.UndoPreload(layerName);
+        }
+
+        bool GUIWidgetEnabledCheck(const char* path)
+        {
+            Widget* widget = theGUIManager.WidgetGetByPath(path);
+            return widget ? widget->EnabledCheck() : false;
+        }
+
+        void GUIWidgetEnabledSet(const char* path, bool enabled)
+        {
+            Widget* widget = theGUIManager.WidgetGetByPath(path);
+            if (widget)
+                widget->EnabledSet(enabled);
+        }
+
+        // ------------------------------------------------------------ labels and buttons
+
+        const char* GUILabelTextExpressionGet(const char* path)
+        {
+            LabelWidget* label = WidgetOfClassGet<LabelWidget>(path, "GUILabelTextExpressionGet", "Label");
+            return label ? label->TextExpressionGet() : nullptr;
+        }
+
+        void GUILabelTextExpressionSet(const char* path, const char* expression)
+        {
+            LabelWidget* label = WidgetOfClassGet<LabelWidget>(path, "GUILabelTextExpressionSet", "Label");
+            if (label)
+                label->TextExpressionSet(expression);
+        }
+
+        const char* GUILabelTextGet(const char* path)
+        {
+            LabelWidget* label = WidgetOfClassGet<LabelWidget>(path, "GUILabelTextGet", "Label");
+            return label ? label->TextGet() : nullptr;
+        }
+
+        void GUILabelTextSet(const char* path, const char* text)
+        {
+            LabelWidget* label = WidgetOfClassGet<LabelWidget>(path, "GUILabelTextSet", "Label");
+            if (label)
+                label->TextSet(text);
+        }
+
+        const char* GUINumberLabelTextFormatExpressionGet(const char* path)
+        {
+            NumberLabelWidget* label = WidgetOfClassGet<NumberLabelWidget>(path, "GUINumberLabelTextFormatExpressionGet", "NumberLabel");
+            return label ? label->TextFormatExpressionGet() : nullptr;
+        }
+
+        void GUINumberLabelTextFormatExpressionSet(const char* path, const char* expression)
+        {
+            NumberLabelWidget* label = WidgetOfClassGet<NumberLabelWidget>(path, "GUINumberLabelTextFormatExpressionSet", "NumberLabel");
+            if (label)
+                label->TextFormatExpressionSet(expression);
+        }
+
+        double GUINumberLabelValueGet(const char* path)
+        {
+            NumberLabelWidget* label = WidgetOfClassGet<NumberLabelWidget>(path, "GUINumberLabelValueGet", "NumberLabel");
+            return label ? NumberOut(label->ValueGet()) : 0.0;
+        }
+
+        void GUINumberLabelValueSet(const char* path, double value)
+        {
+            NumberLabelWidget* label = WidgetOfClassGet<NumberLabelWidget>(path, "GUINumberLabelValueSet", "NumberLabel");
+            if (label)
+                label->ValueSet(NumberOut(value));
+        }
+
+        bool GUIToggleButtonOnGet(const char* path)
+        {
+            ToggleButtonWidget* button = WidgetOfClassGet<ToggleButtonWidget>(path, "GUIToggleButtonOnGet", "toggle button");
+            return button ? button->OnCheck() : false;
+        }
+
+        // Radio buttons also turn the others of their group off; no events,
+        // no callbacks.
+        void GUIToggleButtonOnSet(const char* path, bool on)
+        {
+            ToggleButtonWidget* button = WidgetOfClassGet<ToggleButtonWidget>(path, "GUIToggleButtonOnSet", "toggle button");
+            if (button)
+                button->OnSet(on);
+        }
+
+        // ------------------------------------------------------------ widget types still to come
+
+        // Functions on widget types this build does not have yet: a widget
+        // at the path is reported and the empty result returned.
+        void TypeMissingReport(const char* path, const char* function, const char* kind)
+        {
+            if (theGUIManager.WidgetGetByPath(path))
+                WarningPrintf("%s -- Widget is not a %s: \"%s\"\n", function, kind, path);
+        }
+
+        // Waits for DropDownListWidget.
+        void GUIDropDownListItemAdd(const char* path, const char* itemName, const char* text)
+        {
+            (void)itemName;
+            (void)text;
+            TypeMissingReport(path, "GUIDropDownListItemAdd", "DropDownList");
+        }
+
+        // Waits for DropDownListWidget.
+        void GUIDropDownListItemExpressionAdd(const char* path, const char* itemName, const char* expression)
+        {
+            (void)itemName;
+            (void)expression;
+            TypeMissingReport(path, "GUIDropDownListItemExpressionAdd", "DropDownList");
+        }
+
+        // Waits for DropDownListWidget.
+        void GUIDropDownListItemRemove(const char* path, const char* itemName)
+        {
+            (void)itemName;
+            TypeMissingReport(path, "GUIDropDownListItemRemove", "DropDownList");
+        }
+
+        // Waits for DropDownListWidget.
+        void GUIDropDownListSelectionClear(const char* path)
+        {
+            TypeMissingReport(path, "GUIDropDownListSelectionClear", "DropDownList");
+        }
+
+        // Waits for DropDownListWidget.
+        const char* GUIDropDownListSelectionGet(const char* path)
+        {
+            TypeMissingReport(path, "GUIDropDownListSelectionGet", "DropDownList");
+            return nullptr;
+        }
+
+        // Waits for DropDownListWidget.
+        void GUIDropDownListSelectionSet(const char* path, const char* itemName)
+        {
+            (void)itemName;
+            TypeMissingReport(path, "GUIDropDownListSelectionSet", "DropDownList");
+        }
+
+        // Waits for ProgressBarWidget.
+        bool GUIProgressBarIndeterminateGet(const char* path)
+        {
+            TypeMissingReport(path, "GUIProgressBarIndeterminateGet", "progress bar");
+            return false;
+        }
+
+        // Waits for ProgressBarWidget.
+        void GUIProgressBarIndeterminateSet(const char* path, bool on)
+        {
+            (void)on;
+            TypeMissingReport(path, "GUIProgressBarIndeterminateSet", "progress bar");
+        }
+
+        // Waits for ProgressBarWidget.
+        double GUIProgressBarValueGet(const char* path)
+        {
+            TypeMissingReport(path, "GUIProgressBarValueGet", "progress bar");
+            return 0.0;
+        }
+
+        // Waits for ProgressBarWidget.
+        void GUIProgressBarValueSet(const char* path, double value)
+        {
+            (void)value;
+            TypeMissingReport(path, "GUIProgressBarValueSet", "progress bar");
+        }
+
+        // Waits for SliderWidget.
+        double GUISliderValueGet(const char* path)
+        {
+            TypeMissingReport(path, "GUISliderValueGet", "slider");
+            return 0.0;
+        }
+
+        // Waits for SliderWidget.
+        void GUISliderValueSet(const char* path, double value)
+        {
+            (void)value;
+            TypeMissingReport(path, "GUISliderValueSet", "slider");
+        }
+
+        // Waits for StateContainerWidget.
+        const char* GUIStateContainerStateGet(const char* path)
+        {
+            TypeMissingReport(path, "GUIStateContainerStateGet", "StateContainer");
+            return nullptr;
+        }
+
+        // Waits for StateContainerWidget.
+        void GUIStateContainerStateSet(const char* path, const char* stateName)
+        {
+            (void)stateName;
+            TypeMissingReport(path, "GUIStateContainerStateSet", "StateContainer");
+        }
+
+        // Waits for TableWidget.
+        double GUITableEventRowIndexGet(const char* path)
+        {
+            TypeMissingReport(path, "GUITableEventRowIndexGet", "TableWidget");
+            return 0.0;
+        }
+
+        // Waits for TableWidget.
+        void GUITableRowAdd(const char* path)
+        {
+            TypeMissingReport(path, "GUITableRowAdd", "TableWidget");
+        }
+
+        // Waits for TableWidget.
+        double GUITableRowCountGet(const char* path)
+        {
+            TypeMissingReport(path, "GUITableRowCountGet", "TableWidget");
+            return 0.0;
+        }
+
+        // Waits for TableWidget.
+        void GUITableRowRemove(const char* path, double row)
+        {
+            (void)RowIndexGet(row);
+            TypeMissingReport(path, "GUITableRowRemove", "TableWidget");
+        }
+
+        // Waits for TableWidget.
+        double GUITableSelectionGet(const char* path)
+        {
+            TypeMissingReport(path, "GUITableSelectionGet", "TableWidget");
+            return 0.0;
+        }
+
+        // Waits for TableWidget.
+        void GUITableSelectionSet(const char* path, double row)
+        {
+            (void)RowIndexGet(row);
+            TypeMissingReport(path, "GUITableSelectionSet", "TableWidget");
+        }
+
+        // Waits for TextDocumentWidget.
+        const char* GUITextDocumentTextExpressionGet(const char* path)
+        {
+            TypeMissingReport(path, "GUITextDocumentTextExpressionGet", "TextDocument");
+            return nullptr;
+        }
+
+        // Waits for TextDocumentWidget.
+        void GUITextDocumentTextExpressionSet(const char* path, const char* expression)
+        {
+            (void)expression;
+            TypeMissingReport(path, "GUITextDocumentTextExpressionSet", "TextDocument");
+        }
+
+        // Waits for TextDocumentWidget.
+        const char* GUITextDocumentTextGet(const char* path)
+        {
+            TypeMissingReport(path, "GUITextDocumentTextGet", "TextDocument");
+            return nullptr;
+        }
+
+        // Waits for TextDocumentWidget.
+        void GUITextDocumentTextSet(const char* path, const char* text)
+        {
+            (void)text;
+            TypeMissingReport(path, "GUITextDocumentTextSet", "TextDocument");
+        }
+
+        const char* const functionNames[GUIScriptInterface::FUNCTION_COUNT] = {
+            "GUIDropDownListItemAdd",
+            "GUIDropDownListItemExpressionAdd",
+            "GUIDropDownListItemRemove",
+            "GUIDropDownListSelectionClear",
+            "GUIDropDownListSelectionGet",
+            "GUIDropDownListSelectionSet",
+            "GUIFocusSet",
+            "GUILabelTextExpressionGet",
+            "GUILabelTextExpressionSet",
+            "GUILabelTextGet",
+            "GUILabelTextSet",
+            "GUINumberLabelTextFormatExpressionGet",
+            "GUINumberLabelTextFormatExpressionSet",
+            "GUINumberLabelValueGet",
+            "GUINumberLabelValueSet",
+            "GUIPop",
+            "GUIPreload",
+            "GUIProgressBarIndeterminateGet",
+            "GUIProgressBarIndeterminateSet",
+            "GUIProgressBarValueGet",
+            "GUIProgressBarValueSet",
+            "GUIPush",
+            "GUIRemove",
+            "GUISliderValueGet",
+            "GUISliderValueSet",
+            "GUIStateContainerStateGet",
+            "GUIStateContainerStateSet",
+            "GUITableEventRowIndexGet",
+            "GUITableRowAdd",
+            "GUITableRowCountGet",
+            "GUITableRowRemove",
+            "GUITableSelectionGet",
+            "GUITableSelectionSet",
+            "GUITextDocumentTextExpressionGet",
+            "GUITextDocumentTextExpressionSet",
+            "GUITextDocumentTextGet",
+            "GUITextDocumentTextSet",
+            "GUIToggleButtonOnGet",
+            "GUIToggleButtonOnSet",
+            "GUIUndoPreload",
+            "GUIWidgetEnabledCheck",
+            "GUIWidgetEnabledSet",
+        };
+    }
+
+    bool GUIScriptInterface::FunctionsRegister()
+    {
+        // Each name with its function, in the order of functionNames.
+        int i = 0;
+        bool ok = true;
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIDropDownListItemAdd);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIDropDownListItemExpressionAdd);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIDropDownListItemRemove);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIDropDownListSelectionClear);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIDropDownListSelectionGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIDropDownListSelectionSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIFocusSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUILabelTextExpressionGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUILabelTextExpressionSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUILabelTextGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUILabelTextSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUINumberLabelTextFormatExpressionGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUINumberLabelTextFormatExpressionSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUINumberLabelValueGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUINumberLabelValueSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIPop);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIPreload);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIProgressBarIndeterminateGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIProgressBarIndeterminateSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIProgressBarValueGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIProgressBarValueSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIPush);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIRemove);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUISliderValueGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUISliderValueSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIStateContainerStateGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIStateContainerStateSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITableEventRowIndexGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITableRowAdd);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITableRowCountGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITableRowRemove);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITableSelectionGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITableSelectionSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITextDocumentTextExpressionGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITextDocumentTextExpressionSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITextDocumentTextGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUITextDocumentTextSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIToggleButtonOnGet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIToggleButtonOnSet);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIUndoPreload);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIWidgetEnabledCheck);
+        ok &= theScripts.MethodRegister(functionNames[i++], &GUIWidgetEnabledSet);
+        return ok && (i == FUNCTION_COUNT);
+    }
+
+    const char* GUIScriptInterface::FunctionNameGet(int index)
+    {
+        if ((index < 0) || (index >= FUNCTION_COUNT))
+            return nullptr;
+        return functionNames[index];
+    }
+}
