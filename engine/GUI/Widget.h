@@ -241,6 +241,9 @@ namespace Ambrel
         Point2F AbsolutePositionGet();
         // Own flag only.
         bool DestroyPendingGet() const { return destroyPending; }
+        // The name without a virtual call (for look-ups by path, which
+        // scripts make on every call).
+        const char* NameOwnGet() const { return name; }
         // Adds a named transition (owned); an existing name is kept and the
         // new transition is refused (false, the caller still owns it).
         bool TransitionAdd(const char* transitionName, WidgetTransition* transitionNew);
