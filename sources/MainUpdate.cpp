@@ -48,7 +48,7 @@ namespace Ambrel
     }
 
     MainUpdate::MainUpdate()
-        : quitRequested(false), consts(nullptr), cursor(nullptr)
+        : quitRequested(false), firstState(nullptr), guiScripting(false), consts(nullptr), cursor(nullptr)
     {
     }
 
@@ -76,10 +76,11 @@ namespace Ambrel
         cursor = AMBREL_NEW(HEAP_DEFAULT) Cursor();
         cursor->Init();
         cursor->ImageSet("Cursor");
-        // One mouse pointer, the gamepad focus slots (clamped to 4), no Lua.
-        theGUIManager.Init(false, 5, false);
+        // One mouse pointer, the gamepad focus slots (clamped to 4), no Lua
+        // in the game.
+        theGUIManager.Init(false, 5, guiScripting);
 
-        theGameStateManager.Init(&mainMenu, gameStateCapacity, HEAP_DEFAULT);
+        theGameStateManager.Init(firstState ? firstState : &mainMenu, gameStateCapacity, HEAP_DEFAULT);
         AutomationStateHandlerSet(CurrentStatePrint);
         AutomationWidgetsHandlerSet(WidgetsPrint);
     }

@@ -3,6 +3,7 @@
 namespace Ambrel
 {
     class Cursor;
+    class GameState;
     class JSONValue;
 
     // The application record: brings up the game-level managers, runs one
@@ -27,11 +28,19 @@ namespace Ambrel
         // The drawn cursor, or null before Init and after Deinit.
         Cursor* CursorGet() const { return cursor; }
 
+        // Before Init: the first game state (the title menu when not set)
+        // and whether the GUI runs with scripting (off in the game). The
+        // layer viewer starts on its own state this way.
+        void FirstStateSet(GameState* state) { firstState = state; }
+        void GUIScriptingSet(bool on) { guiScripting = on; }
+
         void QuitRequest() { quitRequested = true; }
         bool QuitCheck() const { return quitRequested; }
 
     protected:
         bool quitRequested;
+        GameState* firstState;
+        bool guiScripting;
         JSONValue* consts;
         Cursor* cursor;
     };

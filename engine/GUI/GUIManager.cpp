@@ -8,6 +8,12 @@
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
 #include "GUI/ToggleButtonWidget.h"
+#include "GUI/SpriteWidget.h"
+#include "GUI/StateContainerWidget.h"
+#include "GUI/ScreenFillSpriteWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/ParticleEffectWidget.h"
+#include "GUI/JoystickWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/GUIScriptInterface.h"
@@ -184,6 +190,14 @@ namespace Ambrel
         WidgetCreatorRegister("RadioButton", &WidgetCreate<RadioButtonWidget>);
         WidgetCreatorRegister("ToggleButton", &WidgetCreate<ToggleButtonWidget>);
         WidgetCreatorRegister("IncrementalNumberLabel", &WidgetCreate<IncrementalNumberLabelWidget>);
+        // Sprites, screen fills, progress bars, state containers, particle
+        // effects and joysticks.
+        WidgetCreatorRegister("Sprite", &WidgetCreate<SpriteWidget>);
+        WidgetCreatorRegister("StateContainer", &WidgetCreate<StateContainerWidget>);
+        WidgetCreatorRegister("ScreenFillSprite", &WidgetCreate<ScreenFillSpriteWidget>);
+        WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
+        WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
+        WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);

@@ -1618,4 +1618,56 @@ namespace Ambrel
             return Box2F(x0, y0, 0.0f, 0.0f);
         return Box2F(x0, y0, x1 - x0, y1 - y0);
     }
+
+    // ---------------------------------------------------------------- reports
+
+    bool Widget::ValueTextGet(char* buffer, int bufferSize)
+    {
+        (void)buffer;
+        (void)bufferSize;
+        return false;
+    }
+
+    void Widget::ValueTextQuote(const char* text, char* buffer, int bufferSize)
+    {
+        if (!buffer || (bufferSize <= 0))
+            return;
+        if (!text)
+        {
+            snprintf(buffer, (size_t)bufferSize, "-");
+            return;
+        }
+        if (bufferSize < 3)
+        {
+            buffer[0] = 0;
+            return;
+        }
+        // Room for the closing quote and the terminator is kept back.
+        int at = 0;
+        buffer[at++] = '"';
+        for (const unsigned char* c = (const unsigned char*)text; *c; c++)
+        {
+            char escaped[8];
+            int length;
+            if ((*c == '"') || (*c == '\\'))
+                length = snprintf(escaped, sizeof(escaped), "\\%c", (char)*c);
+            else if (*c == '\n')
+                length = snprintf(escaped, sizeof(escaped), "\\n");
+            else if (*c == '\t')
+                length = snprintf(escaped, sizeof(escaped), "\\t");
+            else if (*c < 32)
+                length = snprintf(escaped, sizeof(escaped), "\\x%02X", (unsigned int)*c);
+            else
+            {
+                escaped[0] = (char)*c;
+                length = 1;
+            }
+            if (at + length > bufferSize - 2)
+                break;
+            memcpy(buffer + at, escaped, (size_t)length);
+            at += length;
+        }
+        buffer[at++] = '"';
+        buffer[at] = 0;
+    }
 }

@@ -235,7 +235,17 @@ namespace Ambrel
         virtual bool EventScriptCall(const char* event, const char* argumentFormat, ...);
         virtual bool VEventScriptCallF(const char* event, const char* argumentFormat, va_list arguments);
 
+        // Reports (the layer viewer's "state" line): writes the widget's
+        // value as one text without blanks outside quotes, for example a
+        // number "25.00", a point "0.50,-0.25", "on" or a quoted name or text
+        // made with ValueTextQuote; false (and nothing written) when the
+        // widget carries no value. Widget classes that hold a value override it.
+        virtual bool ValueTextGet(char* buffer, int bufferSize);
+
         // Non-virtual.
+        // The text in double quotes, with double quotes, backslashes and
+        // control characters escaped (\n, \t, \xHH), cut to fit; "-" for null.
+        static void ValueTextQuote(const char* text, char* buffer, int bufferSize);
         // Sum of the positions (with transition offsets) of this widget and
         // its ancestors.
         Point2F AbsolutePositionGet();

@@ -1,5 +1,6 @@
 #include "GUI/WidgetChildSprite.h"
 
+#include "GUI/SpriteWidget.h"
 #include "GUI/Widget.h"
 #include "data/JSONValue.h"
 #include "graphics/SpriteAnimation.h"
@@ -64,6 +65,13 @@ namespace Ambrel
     {
         if (!animation || !VisibleCheck() || !owner)
             return;
+        // A sprite widget may draw its sprite whole, past its clip area.
+        SpriteWidget* spriteOwner = dynamic_cast<SpriteWidget*>(owner);
+        if (spriteOwner && !spriteOwner->ClippingAffectsDrawingGet())
+        {
+            animation->Draw(position, (int)framePosition, nullptr, owner->ColorGet(), DepthGet(), additiveBlending);
+            return;
+        }
         Box2F placed = BoundsPlacedGet();
         Box2F visiblePart = Widget::BoxIntersectionGet(owner->ClipAreaEffectiveGet(false), placed);
         if ((visiblePart.width <= 0.0f) || (visiblePart.height <= 0.0f))

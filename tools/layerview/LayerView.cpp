@@ -1,0 +1,78 @@
+// layerview: shows one GUI layer of a data folder in the engine's window,
+// for game makers who edit layer files.
+//
+//     layerview <data folder> <layer name>
+//
+// The window is the game's: the same start-up, main loop, fade-in, cursor
+// and automation (AMBREL_INPUT scripts, screenshots, "widgets", frame, seed
+// and time). The layer GUI/<layer name>/Widgets.json of the data folder's
+// graphics folders is pushed with its "Enter" transition and GUI scripting
+// off, as in the game. Edit the file, switch back to the window, and the
+// layer is built again. Escape or closing the window ends the viewer.
+//
+// The "state" script command prints "State: layer=<name>" and the value of
+// every widget of the layer that has one (see LayerViewState.h).
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "LayerViewState.h"
+#include "MainLoop.h"
+#include "MainUpdate.h"
+#include "Program.h"
+#include "core/Clock.h"
+#include "core/Memory.h"
+#include "graphics/Screen.h"
+
+using namespace Ambrel;
+
+namespace
+{
+    LayerViewState layerViewState;
+
+    bool FolderCheck(const std::string& path)
+    {
+        struct stat info;
+        return (stat(path.c_str(), &info) == 0) && S_ISDIR(info.st_mode);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if ((argc != 3) || !argv[2][0])
+    {
+        std::fprintf(stderr, "usage: layerview <data folder> <layer name>\n");
+        return 2;
+    }
+    std::string dataRoot = argv[1];
+    if (!FolderCheck(dataRoot))
+    {
+        std::fprintf(stderr, "layerview: no data folder at \"%s\"\n", argv[1]);
+        return 1;
+    }
+    if (dataRoot.back() != '/')
+        dataRoot += '/';
+
+    theClock.Init();
+    theMemory.Init();
+    theMemory.LoggingStart();
+
+    layerViewState.LayerNameSet(argv[2]);
+    theMainUpdate.FirstStateSet(&layerViewState);
+    // GUI scripting stays off, as in the game.
+    theMainUpdate.GUIScriptingSet(false);
+    theProgram.StartUp(dataRoot.c_str());
+
+    MainLoop mainLoop;
+    mainLoop.Start(theScreen.ActiveCheck());
+    while (!theMainUpdate.QuitCheck())
+    {
+        if (!mainLoop.IterationRun())
+            break;
+    }
+
+    theProgram.ShutDown();
+    theMemory.Deinit();
+    return mainLoop.ExitCodeGet();
+}
