@@ -1,6 +1,9 @@
 #include "GUI/GUIManager.h"
 
 #include "GUI/ContainerWidget.h"
+#include "GUI/DropDownListWidget.h"
+#include "GUI/TableColumnTitleButtonWidget.h"
+#include "GUI/TableWidget.h"
 #include "GUI/IncrementalNumberLabelWidget.h"
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
@@ -198,6 +201,10 @@ namespace Ambrel
         WidgetCreatorRegister("ProgressBar", &WidgetCreate<ProgressBarWidget>);
         WidgetCreatorRegister("ParticleEffect", &WidgetCreate<ParticleEffectWidget>);
         WidgetCreatorRegister("Joystick", &WidgetCreate<JoystickWidget>);
+        // Tables and drop-down lists.
+        WidgetCreatorRegister("DropDownList", &WidgetCreate<DropDownListWidget>);
+        WidgetCreatorRegister("TableColumnTitleButton", &WidgetCreate<TableColumnTitleButtonWidget>);
+        WidgetCreatorRegister("Table", &WidgetCreate<TableWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);

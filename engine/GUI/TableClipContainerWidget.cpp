@@ -1,0 +1,269 @@
+#include "GUI/TableClipContainerWidget.h"
+
+#include "GUI/GUIManager.h"
+#include "GUI/TableWidget.h"
+#include "core/Memory.h"
+
+#include <cmath>
+
+namespace Ambrel
+{
+    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true)
+    {
+        rowTops.Init(allocatorTable[HEAP_DEFAULT]);
+        rowBottomsMax.Init(allocatorTable[HEAP_DEFAULT]);
+    }
+
+    TableClipContainerWidget::~TableClipContainerWidget()
+    {
+        rowTops.Deinit();
+        rowBottomsMax.Deinit();
+    }
+
+    void TableClipContainerWidget::Deinit()
+    {
+        ScrollBoxClipContainerWidget::Deinit();
+        rowTops.Clear();
+        rowBottomsMax.Clear();
+        rowsOrdered = true;
+        table = nullptr;
+    }
+
+    const char* TableClipContainerWidget::TypeNameGet()
+    {
+        return "TableClipContainerWidget";
+    }
+
+    void TableClipContainerWidget::RowsIndexTruncate(int first)
+    {
+        if (first < 0)
+            first = 0;
+        while (rowTops.SizeGet() > first)
+            rowTops.RemoveLast();
+        while (rowBottomsMax.SizeGet() > first)
+            rowBottomsMax.RemoveLast();
+        if (first == 0)
+            rowsOrdered = true;
+    }
+
+    bool TableClipContainerWidget::RowsIndexUpdate()
+    {
+        int count = children.SizeGet();
+        if (rowTops.SizeGet() > count)
+            RowsIndexTruncate(0);
+        if (!rowsOrdered)
+            return false;
+        if (rowTops.SizeGet() < count)
+        {
+            rowTops.Reserve(count);
+            rowBottomsMax.Reserve(count);
+        }
+        for (int i = rowTops.SizeGet(); i < count; i++)
+        {
+            Widget* row = children[i];
+            Box2F box = row->BoundsGet();
+            float top = row->PositionGet().y + box.y;
+            float bottom = top + box.height;
+            if (!std::isfinite(top) || !std::isfinite(bottom) || ((i > 0) && (top < rowTops[i - 1])))
+            {
+                rowsOrdered = false;
+                return false;
+            }
+            if ((i > 0) && (bottom < rowBottomsMax[i - 1]))
+                bottom = rowBottomsMax[i - 1];
+            rowTops.Add(top);
+            rowBottomsMax.Add(bottom);
+        }
+        return true;
+    }
+
+    bool TableClipContainerWidget::VisibleRangeGet(int* first, int* last)
+    {
+        *first = 0;
+        *last = children.SizeGet() - 1;
+        if (theGUIManager.TransitionsActiveCheck() || (RotationGet() != 0.0f) || !RowsIndexUpdate())
+            return false;
+        Box2F view = ClipAreaEffectiveGet(false);
+        float viewTop = view.y;
+        float viewBottom = view.y + view.height;
+        int count = rowTops.SizeGet();
+        // The first row whose extent (or one above it) reaches below the top.
+        int low = 0;
+        int high = count;
+        while (low < high)
+        {
+            int middle = low + (high - low) / 2;
+            if (rowBottomsMax[middle] > viewTop)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        *first = low;
+        // The last row that starts above the bottom.
+        low = 0;
+        high = count;
+        while (low < high)
+        {
+            int middle = low + (high - low) / 2;
+            if (rowTops[middle] < viewBottom)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        *last = low - 1;
+        if (view.height <= 0.0f)
+            *last = *first - 1;
+        return true;
+    }
+
+    void TableClipContainerWidget::Update(int t)
+    {
+        int first = 0;
+        int last = 0;
+        if (!VisibleRangeGet(&first, &last))
+        {
+            ScrollBoxClipContainerWidget::Update(t);
+            return;
+        }
+        Widget::Update(t);
+        if (last < first)
+            return;
+        // The rows of the view as they are now: handlers may change the list.
+        Widget* visible[64];
+        Table<Widget*> many;
+        Widget** rows = visible;
+        int count = last - first + 1;
+        if (count > 64)
+        {
+            many.Init(allocatorTable[HEAP_TEMP]);
+            many.Insert(children.DataGet() + first, count, 0);
+            rows = many.DataGet();
+        }
+        else
+        {
+            for (int i = 0; i < count; i++)
+                visible[i] = children[first + i];
+        }
+        for (int i = 0; i < count; i++)
+        {
+            if (!rows[i]->DestroyPendingCheck())
+                rows[i]->Update(t);
+        }
+        if (count > 64)
+            many.Deinit();
+    }
+
+    void TableClipContainerWidget::Draw()
+    {
+        int first = 0;
+        int last = 0;
+        if (!VisibleRangeGet(&first, &last))
+        {
+            ScrollBoxClipContainerWidget::Draw();
+            return;
+        }
+        if (!VisibleCheck())
+            return;
+        Widget::Draw();
+        for (int k = first; k <= last; k++)
+        {
+            Widget* row = children[childrenDrawOrderReverse ? (last - (k - first)) : k];
+            if (row->DestroyPendingCheck())
+                continue;
+            row->DrawBegin();
+            row->Draw();
+            row->DrawEnd();
+        }
+    }
+
+    Widget* TableClipContainerWidget::PointTest(const Point2F& point)
+    {
+        int first = 0;
+        int last = 0;
+        if (!VisibleRangeGet(&first, &last))
+            return ScrollBoxClipContainerWidget::PointTest(point);
+        if (!VisibleCheck() || !PointTestEnabledCheck())
+            return nullptr;
+        Point2F at = PositionGet();
+        Point2F local(point.x - at.x, point.y - at.y);
+        Point2F factor = ScaleGet();
+        if (factor.x != 0.0f)
+            local.x /= factor.x;
+        if (factor.y != 0.0f)
+            local.y /= factor.y;
+        for (int k = first; k <= last; k++)
+        {
+            Widget* row = children[childrenDrawOrderReverse ? k : (last - (k - first))];
+            if (row->DestroyPendingGet())
+                continue;
+            Widget* hit = row->PointTest(local);
+            if (hit)
+                return hit;
+        }
+        return Widget::PointTest(point);
+    }
+
+    bool TableClipContainerWidget::ChildrenOrderSet(Widget* const* order, int count)
+    {
+        if (!order || (count != children.SizeGet()))
+            return false;
+        // The same widgets: each one a child, none twice (marks through the
+        // destroy-queue link would touch the widgets; a sorted copy does not).
+        Table<Widget*> mine;
+        Table<Widget*> theirs;
+        mine.Init(allocatorTable[HEAP_TEMP]);
+        theirs.Init(allocatorTable[HEAP_TEMP]);
+        mine.Insert(children.DataGet(), count, 0);
+        theirs.Insert(order, count, 0);
+        auto less = [](Widget* a, Widget* b) { return a < b; };
+        mine.Sort(less);
+        theirs.Sort(less);
+        bool same = (mine.SizeGet() == count) && (theirs.SizeGet() == count);
+        for (int i = 0; same && (i < count); i++)
+            same = mine[i] == theirs[i];
+        mine.Deinit();
+        theirs.Deinit();
+        if (!same)
+            return false;
+        for (int i = 0; i < count; i++)
+            children[i] = order[i];
+        RowsIndexTruncate(0);
+        return true;
+    }
+
+    void TableClipContainerWidget::ChildrenSort(ContainerWidgetComparator* comparator)
+    {
+        ScrollBoxClipContainerWidget::ChildrenSort(comparator);
+        RowsIndexTruncate(0);
+    }
+
+    void TableClipContainerWidget::ChildAddAfter(Widget* child)
+    {
+        ScrollBoxClipContainerWidget::ChildAddAfter(child);
+        // A row added at the end extends the index; anywhere else it moves
+        // the rows after it.
+        int index = ChildIndexGet(child);
+        if ((index >= 0) && (index < rowTops.SizeGet()))
+            RowsIndexTruncate(0);
+        if (table)
+            table->RowArrived();
+    }
+
+    void TableClipContainerWidget::ChildRemoveBefore(Widget* child)
+    {
+        ScrollBoxClipContainerWidget::ChildRemoveBefore(child);
+        RowsIndexTruncate(0);
+    }
+
+    bool TableClipContainerWidget::ChildDetach(Widget* child)
+    {
+        bool detached = ScrollBoxClipContainerWidget::ChildDetach(child);
+        if (detached)
+        {
+            RowsIndexTruncate(0);
+            if (table)
+                table->RowForget(child);
+        }
+        return detached;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "GUI/ContainerWidget.h"
+#include "GUI/HoldTracker.h"
+
+// A vertical list of rows built from a row template inside a scroll box,
+// with one selected row, keyboard navigation (arrows, page up and down,
+// enter), sortable columns and double click:
+//     Table > "ScrollBox" (TableScrollBoxWidget, also holding "Columns")
+//           > clip container > rows ("Row": "RowButton" and "Cells")
+// Rows are addressed by index from 0 in code and as "Row1", "Row2", ... in
+// paths ("Scores.Table.Row3.Score"). Only the rows inside the view are
+// updated, drawn and hit-tested, so the cost of a frame does not grow with
+// the rows scrolled away.
+//
+// Specification keys after the container's: "ScrollBox" (scroll box
+// specification with "Columns", required), "RowTemplate" (required),
+// "ShiftDownOnEnter" (bool, false: enter also moves the selection down).
+//
+//     TableRowWidget* row = table->RowAdd();
+//     static_cast<LabelWidget*>(row->CellGet(0))->TextSet("Ada");
+//     table->SelectionChangeFunctionSet(OnPick, this);
+
+namespace Ambrel
+{
+    class ContainerWidgetComparator;
+    class JSONValue;
+    class TableClipContainerWidget;
+    class TableRowWidget;
+    class TableScrollBoxWidget;
+
+    class TableWidget : public ContainerWidget
+    {
+    public:
+        typedef void (*EnterPressFunction)(TableWidget* table, void* data);
+        typedef void (*SelectionChangeFunction)(TableWidget* table, TableRowWidget* rowNew, TableRowWidget* rowOld, bool fromUser, void* data);
+        typedef void (*RowDoubleClickFunction)(TableWidget* table, TableRowWidget* row, void* data);
+
+        enum
+        {
+            KEY_ENTER = 13,
+            KEY_PAGE_UP = 33,
+            KEY_PAGE_DOWN = 34,
+            KEY_UP = 38,
+            KEY_DOWN = 40,
+            KEY_LEFT_ALT = 164,
+            KEY_RIGHT_ALT = 165
+        };
+
+        TableWidget();
+        ~TableWidget() override;
+
+        bool Init(const char* name, Widget* parent, JSONValue* specification) override;
+        bool Init(const char* name, Widget* parent) override;
+        void Deinit() override;
+        void Update(int t) override;
+        const char* TypeNameGet() override;
+        bool CanHaveFocusDefaultGet() override;
+        bool ScriptEventsCheck() override;
+        // "Row<n>" (from 1) then a path in that row's cells; the row itself
+        // when the path ends there.
+        Widget* DescendantGetByPath(const char* path) override;
+        // Sorts the rows (then lays them out again).
+        void ChildrenSort(ContainerWidgetComparator* comparator) override;
+        void ChildRemoveBefore(Widget* child) override;
+
+        virtual void SelectionClear();
+        virtual void SelectionSetRow(TableRowWidget* row, bool fromUser);
+        // Nothing for an index without a row.
+        virtual void SelectionSet(int index, bool fromUser);
+        virtual TableScrollBoxWidget* ScrollBoxGet();
+        // The selected row's index, or -1.
+        virtual int SelectionGet();
+        virtual Widget* CellGet(int row, int column);
+        virtual void OnSelectionChange(TableRowWidget* rowNew, TableRowWidget* rowOld, bool fromUser);
+        virtual void OnEnterPress();
+        virtual TableRowWidget* RowAdd();
+        virtual bool RowRemoveRow(TableRowWidget* row);
+        virtual bool RowRemove(int index);
+        virtual TableRowWidget* RowGet(int index);
+        virtual int RowIndexGet(Widget* row);
+        virtual int RowCountGet();
+        virtual void SortByColumn(int column);
+        virtual void RowsSort(int column, bool ascending);
+        // The row through which the current script event came, or -1.
+        virtual int EventRowIndexGet();
+        virtual void OnRowDoubleClick(TableRowWidget* row);
+        virtual int PageSizeGet();
+        virtual bool ShiftDownOnEnterGet();
+        virtual void ShiftDownOnEnterSet(bool on);
+        // A new row from the template, not yet added (null without template).
+        virtual TableRowWidget* RowCreate();
+        virtual void RowsLayout();
+        virtual void SelectionMove(int delta, bool wrap, bool fromUser);
+
+        int SortColumnGet() const { return sortColumn; }
+        bool SortAscendingGet() const { return sortAscending; }
+        TableRowWidget* SelectedRowGet() const { return selectedRow; }
+        // The clip container holding the rows, or null.
+        ContainerWidget* RowsContainerGet();
+
+        void EnterPressFunctionSet(EnterPressFunction function, void* data);
+        void SelectionChangeFunctionSet(SelectionChangeFunction function, void* data);
+        void RowDoubleClickFunctionSet(RowDoubleClickFunction function, void* data);
+
+        // The rows container tells the table that a row is leaving it, or
+        // that a row came in from elsewhere than RowAdd.
+        void RowForget(Widget* row);
+        void RowArrived();
+
+    protected:
+        enum
+        {
+            HOLD_UP = 0,
+            HOLD_DOWN = 1,
+            HOLD_PAGE_UP = 2,
+            HOLD_PAGE_DOWN = 3,
+            HOLD_ENTER = 4,
+            HOLD_COUNT = 5
+        };
+
+        void KeyboardUpdate(int t);
+        // Places the rows from index first on, trusting the ones above.
+        void RowsLayoutFrom(int first);
+        void MissingReport(const char* part);
+        void TableDefaultsSet();
+
+        bool sortAscending;
+        int sortColumn;
+        TableRowWidget* selectedRow;
+        TableScrollBoxWidget* scrollBox;
+        JSONValue* rowTemplate;
+        EnterPressFunction enterPressFunction;
+        void* enterPressData;
+        SelectionChangeFunction selectionChangeFunction;
+        void* selectionChangeData;
+        RowDoubleClickFunction rowDoubleClickFunction;
+        void* rowDoubleClickData;
+        HoldTracker holdTrackers[HOLD_COUNT];
+        bool shiftDownOnEnter;
+        // Rows laid out from the top (RowAdd places only the new one when
+        // nothing changed above it) and their total height.
+        int layoutCount;
+        float layoutHeight;
+        bool rowAdding;
+    };
+}
