@@ -10,6 +10,8 @@
 #include "GUI/PressButtonWidget.h"
 #include "GUI/RadioButtonContainerWidget.h"
 #include "GUI/RadioButtonWidget.h"
+#include "GUI/ScrollBoxWidget.h"
+#include "GUI/SliderWidget.h"
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/SpriteWidget.h"
 #include "GUI/StateContainerWidget.h"
@@ -205,6 +207,9 @@ namespace Ambrel
         WidgetCreatorRegister("DropDownList", &WidgetCreate<DropDownListWidget>);
         WidgetCreatorRegister("TableColumnTitleButton", &WidgetCreate<TableColumnTitleButtonWidget>);
         WidgetCreatorRegister("Table", &WidgetCreate<TableWidget>);
+        // Sliders, scrollbars and scroll boxes.
+        WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
+        WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);

@@ -144,6 +144,21 @@ namespace GUITest
             Ambrel::theGUIManager.Update(t);
         }
 
+        // One frame of the combined mouse at (x, y), buttons up, turning the
+        // wheel by notches (positive away from the user, that is up).
+        void WheelFrame(int x, int y, int notches, int t = 16)
+        {
+            Ambrel::Mouse& mouse = Ambrel::theMouseCombined;
+            mouse.FrameStart();
+            mouse.MotionTargetSet((float)x, (float)y);
+            mouse.ButtonRawSet(Ambrel::Mouse::BUTTON_LEFT, false);
+            mouse.ButtonRawSet(Ambrel::Mouse::BUTTON_RIGHT, false);
+            mouse.touchPending = false;
+            mouse.wheelPending += (float)notches;
+            mouse.Update(true);
+            Ambrel::theGUIManager.Update(t);
+        }
+
         // A press and release at (x, y) over two frames.
         void Click(int x, int y, int t = 16)
         {

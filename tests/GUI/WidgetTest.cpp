@@ -130,7 +130,7 @@ TEST_F(WidgetTest, ContainersBuildBoundsAndFindChildrenByPath)
         "Children": [
             {"Name": "Group", "Type": "Container", "Children": [
                 {"Name": "One", "Type": "Recorder", "Position": "10|10", "Bounds": "0|0|20|20"},
-                {"Name": "Bad", "Type": "Slider"},
+                {"Name": "Bad", "Type": "Spinner"},
                 {"Name": "Two", "Type": "Recorder", "Position": "50|0", "Bounds": "0|0|10|10"},
                 {"Name": "One", "Type": "Recorder", "Position": "90|0"},
                 {"Name": "NoType"},
@@ -144,7 +144,7 @@ TEST_F(WidgetTest, ContainersBuildBoundsAndFindChildrenByPath)
     ASSERT_EQ(3, group->ChildCountGet());
     EXPECT_STREQ("One", group->ChildGet(0)->NameGet());
     EXPECT_STREQ("Two", group->ChildGet(1)->NameGet());
-    EXPECT_TRUE(capture.WarningContains("ContainerWidget -- Unrecognized widget type name: \"Slider\"\n"));
+    EXPECT_TRUE(capture.WarningContains("ContainerWidget -- Unrecognized widget type name: \"Spinner\"\n"));
     EXPECT_TRUE(capture.WarningContains("ContainerWidget -- Missing type for widget \"NoType\" in: Group\n"));
     EXPECT_TRUE(capture.WarningContains("ContainerWidget -- Missing type for widget\n"));
 

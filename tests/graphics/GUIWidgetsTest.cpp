@@ -555,8 +555,8 @@ TEST_F(GUIWidgetsTest, DamagedLayerFilesAreReportedAndNeverCrash)
     const Case cases[] = {
         {"BadJSON", "{ \"Children\": [ ", "LayerWidget::InitFromFolder -- failed to load GUI layer specification file: \"GUI/BadJSON/Widgets\"\n", nullptr},
         {"NotObject", "[1, 2, 3]", "LayerWidget::InitFromFolder -- GUI layer specification is not an object: \"GUI/NotObject/Widgets\"\n", "NotObject"},
-        {"UnknownType", R"({"Children": [{"Name": "S", "Type": "Slider"}, {"Name": "K", "Type": "Label"}]})",
-         "LayerWidget -- Unrecognized widget type name: \"Slider\"\n", "UnknownType.K"},
+        {"UnknownType", R"({"Children": [{"Name": "S", "Type": "Spinner"}, {"Name": "K", "Type": "Label"}]})",
+         "LayerWidget -- Unrecognized widget type name: \"Spinner\"\n", "UnknownType.K"},
         {"NoType", R"({"Children": [{"Name": "X"}, {"Name": "K", "Type": "Label"}]})",
          "LayerWidget -- Missing type for widget \"X\" in: NoType\n", "NoType.K"},
         {"WrongTypes", R"({"Children": [{"Name": "W", "Type": "Label", "Bounds": 5, "Visible": "yes", "Text": 3, "Children": {}}]})",
