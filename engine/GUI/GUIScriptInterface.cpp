@@ -1,8 +1,13 @@
 #include "GUI/GUIScriptInterface.h"
 
+#include "GUI/DropDownListWidget.h"
 #include "GUI/GUIManager.h"
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
+#include "GUI/ProgressBarWidget.h"
+#include "GUI/SliderWidget.h"
+#include "GUI/StateContainerWidget.h"
+#include "GUI/TableWidget.h"
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/Widget.h"
 #include "core/DebugOutput.h"
@@ -168,144 +173,176 @@ namespace Ambrel
                 WarningPrintf("%s -- Widget is not a %s: \"%s\"\n", function, kind, path);
         }
 
-        // Waits for DropDownListWidget.
+        // ------------------------------------------------------------ drop-down lists
+
+        DropDownListWidget* DropDownListGet(const char* path, const char* function)
+        {
+            return WidgetOfClassGet<DropDownListWidget>(path, function, "DropDownList");
+        }
+
         void GUIDropDownListItemAdd(const char* path, const char* itemName, const char* text)
         {
-            (void)itemName;
-            (void)text;
-            TypeMissingReport(path, "GUIDropDownListItemAdd", "DropDownList");
+            DropDownListWidget* list = DropDownListGet(path, "GUIDropDownListItemAdd");
+            if (list)
+                list->ItemAdd(itemName, text, DropDownListWidget::TEXT_LITERAL);
         }
 
-        // Waits for DropDownListWidget.
         void GUIDropDownListItemExpressionAdd(const char* path, const char* itemName, const char* expression)
         {
-            (void)itemName;
-            (void)expression;
-            TypeMissingReport(path, "GUIDropDownListItemExpressionAdd", "DropDownList");
+            DropDownListWidget* list = DropDownListGet(path, "GUIDropDownListItemExpressionAdd");
+            if (list)
+                list->ItemAdd(itemName, expression, DropDownListWidget::TEXT_EXPRESSION);
         }
 
-        // Waits for DropDownListWidget.
         void GUIDropDownListItemRemove(const char* path, const char* itemName)
         {
-            (void)itemName;
-            TypeMissingReport(path, "GUIDropDownListItemRemove", "DropDownList");
+            DropDownListWidget* list = DropDownListGet(path, "GUIDropDownListItemRemove");
+            if (list && !list->ItemRemoveByName(itemName))
+                WarningPrintf("GUIDropDownListItemRemove -- DropDownList \"%s\" does not contain the option \"%s\"\n", path,
+                              itemName ? itemName : "");
         }
 
-        // Waits for DropDownListWidget.
         void GUIDropDownListSelectionClear(const char* path)
         {
-            TypeMissingReport(path, "GUIDropDownListSelectionClear", "DropDownList");
+            DropDownListWidget* list = DropDownListGet(path, "GUIDropDownListSelectionClear");
+            if (list)
+                list->SelectionClear();
         }
 
-        // Waits for DropDownListWidget.
         const char* GUIDropDownListSelectionGet(const char* path)
         {
-            TypeMissingReport(path, "GUIDropDownListSelectionGet", "DropDownList");
-            return nullptr;
+            DropDownListWidget* list = DropDownListGet(path, "GUIDropDownListSelectionGet");
+            return list ? list->SelectionNameGet() : nullptr;
         }
 
-        // Waits for DropDownListWidget.
+        // By code, not by the user.
         void GUIDropDownListSelectionSet(const char* path, const char* itemName)
         {
-            (void)itemName;
-            TypeMissingReport(path, "GUIDropDownListSelectionSet", "DropDownList");
+            DropDownListWidget* list = DropDownListGet(path, "GUIDropDownListSelectionSet");
+            if (list && !list->SelectionSetByName(itemName, false))
+                WarningPrintf("GUIDropDownListSelectionSet -- DropDownList \"%s\" does not contain the option \"%s\"\n", path,
+                              itemName ? itemName : "");
         }
 
-        // Waits for ProgressBarWidget.
+        // ------------------------------------------------------------ progress bars and sliders
+
+        ProgressBarWidget* ProgressBarGet(const char* path, const char* function)
+        {
+            return WidgetOfClassGet<ProgressBarWidget>(path, function, "progress bar");
+        }
+
         bool GUIProgressBarIndeterminateGet(const char* path)
         {
-            TypeMissingReport(path, "GUIProgressBarIndeterminateGet", "progress bar");
-            return false;
+            ProgressBarWidget* bar = ProgressBarGet(path, "GUIProgressBarIndeterminateGet");
+            return bar ? bar->IndeterminateGet() : false;
         }
 
-        // Waits for ProgressBarWidget.
         void GUIProgressBarIndeterminateSet(const char* path, bool on)
         {
-            (void)on;
-            TypeMissingReport(path, "GUIProgressBarIndeterminateSet", "progress bar");
+            ProgressBarWidget* bar = ProgressBarGet(path, "GUIProgressBarIndeterminateSet");
+            if (bar)
+                bar->IndeterminateSet(on);
         }
 
-        // Waits for ProgressBarWidget.
         double GUIProgressBarValueGet(const char* path)
         {
-            TypeMissingReport(path, "GUIProgressBarValueGet", "progress bar");
-            return 0.0;
+            ProgressBarWidget* bar = ProgressBarGet(path, "GUIProgressBarValueGet");
+            return bar ? (double)bar->ValueGet() : 0.0;
         }
 
-        // Waits for ProgressBarWidget.
         void GUIProgressBarValueSet(const char* path, double value)
         {
-            (void)value;
-            TypeMissingReport(path, "GUIProgressBarValueSet", "progress bar");
+            ProgressBarWidget* bar = ProgressBarGet(path, "GUIProgressBarValueSet");
+            if (bar)
+                bar->ValueSet((float)value);
         }
 
-        // Waits for SliderWidget.
         double GUISliderValueGet(const char* path)
         {
-            TypeMissingReport(path, "GUISliderValueGet", "slider");
-            return 0.0;
+            SliderWidget* slider = WidgetOfClassGet<SliderWidget>(path, "GUISliderValueGet", "slider");
+            return slider ? (double)slider->ValueGet() : 0.0;
         }
 
-        // Waits for SliderWidget.
+        // The thumb follows; no "OnValueChange", no callback.
         void GUISliderValueSet(const char* path, double value)
         {
-            (void)value;
-            TypeMissingReport(path, "GUISliderValueSet", "slider");
+            SliderWidget* slider = WidgetOfClassGet<SliderWidget>(path, "GUISliderValueSet", "slider");
+            if (!slider)
+                return;
+            slider->ValueSet((float)value);
+            slider->ThumbPlace();
         }
 
-        // Waits for StateContainerWidget.
+        // ------------------------------------------------------------ state containers
+
         const char* GUIStateContainerStateGet(const char* path)
         {
-            TypeMissingReport(path, "GUIStateContainerStateGet", "StateContainer");
-            return nullptr;
+            StateContainerWidget* container = WidgetOfClassGet<StateContainerWidget>(path, "GUIStateContainerStateGet", "StateContainer");
+            return container ? container->StateNameGet() : nullptr;
         }
 
-        // Waits for StateContainerWidget.
         void GUIStateContainerStateSet(const char* path, const char* stateName)
         {
-            (void)stateName;
-            TypeMissingReport(path, "GUIStateContainerStateSet", "StateContainer");
+            StateContainerWidget* container = WidgetOfClassGet<StateContainerWidget>(path, "GUIStateContainerStateSet", "StateContainer");
+            if (!container)
+                return;
+            if (!stateName)
+                WarningPrintf("GUIStateContainerStateSet -- state 'name' not provided.\"%s\"\n", path);
+            else if (!container->StateSet(stateName))
+                WarningPrintf("GUIStateContainerStateSet -- \"%s\" is not a child of \"%s\"\n", stateName, path);
         }
 
-        // Waits for TableWidget.
+        // ------------------------------------------------------------ tables
+
+        TableWidget* TableGet(const char* path, const char* function)
+        {
+            return WidgetOfClassGet<TableWidget>(path, function, "TableWidget");
+        }
+
         double GUITableEventRowIndexGet(const char* path)
         {
-            TypeMissingReport(path, "GUITableEventRowIndexGet", "TableWidget");
-            return 0.0;
+            TableWidget* table = TableGet(path, "GUITableEventRowIndexGet");
+            return table ? (double)(table->EventRowIndexGet() + 1) : 0.0;
         }
 
-        // Waits for TableWidget.
         void GUITableRowAdd(const char* path)
         {
-            TypeMissingReport(path, "GUITableRowAdd", "TableWidget");
+            TableWidget* table = TableGet(path, "GUITableRowAdd");
+            if (table)
+                table->RowAdd();
         }
 
-        // Waits for TableWidget.
         double GUITableRowCountGet(const char* path)
         {
-            TypeMissingReport(path, "GUITableRowCountGet", "TableWidget");
-            return 0.0;
+            TableWidget* table = TableGet(path, "GUITableRowCountGet");
+            return table ? (double)table->RowCountGet() : 0.0;
         }
 
-        // Waits for TableWidget.
         void GUITableRowRemove(const char* path, double row)
         {
-            (void)RowIndexGet(row);
-            TypeMissingReport(path, "GUITableRowRemove", "TableWidget");
+            TableWidget* table = TableGet(path, "GUITableRowRemove");
+            int index = RowIndexGet(row);
+            if (table && (index >= 0))
+                table->RowRemove(index);
         }
 
-        // Waits for TableWidget.
+        // 1-based; 0 when no row is selected.
         double GUITableSelectionGet(const char* path)
         {
-            TypeMissingReport(path, "GUITableSelectionGet", "TableWidget");
-            return 0.0;
+            TableWidget* table = TableGet(path, "GUITableSelectionGet");
+            if (!table)
+                return 0.0;
+            int selected = table->SelectionGet();
+            return (selected >= 0) ? (double)(selected + 1) : 0.0;
         }
 
-        // Waits for TableWidget.
+        // By code, not by the user; a number that names no row changes nothing.
         void GUITableSelectionSet(const char* path, double row)
         {
-            (void)RowIndexGet(row);
-            TypeMissingReport(path, "GUITableSelectionSet", "TableWidget");
+            TableWidget* table = TableGet(path, "GUITableSelectionSet");
+            int index = RowIndexGet(row);
+            if (table && (index >= 0) && (index < table->RowCountGet()))
+                table->SelectionSet(index, false);
         }
 
         // Waits for TextDocumentWidget.

@@ -12,6 +12,9 @@
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
 #include "GUI/PressButtonWidget.h"
+#include "GUI/SliderThumbWidget.h"
+#include "GUI/SliderWidget.h"
+#include "GUI/TableWidget.h"
 #include "GUI/ToggleButtonWidget.h"
 #include "data/ScriptManager.h"
 #include "support/OutputCapture.h"
@@ -158,6 +161,94 @@ TEST_F(GUIScriptTest, FunctionsReadAndChangeWidgetsByPath)
     ASSERT_TRUE(theScripts.Execute("GUINumberLabelValueSet('L.Score', 0.1) Read = GUINumberLabelValueGet('L.Score')"));
     EXPECT_EQ((double)0.1f, dynamic_cast<NumberLabelWidget*>(WidgetGet("L.Score"))->ValueGet());
     EXPECT_EQ((double)0.1f, theScripts.NumberGet("_G", "Read"));
+}
+
+TEST_F(GUIScriptTest, FunctionsOnListsTablesSlidersBarsAndStateContainers)
+{
+    ScriptedStart();
+    LayerWrite("W", R"({"Children": [
+        {"Name": "List", "Type": "DropDownList", "Position": "400|100", "OpenButton": {"Bounds": "0|0|150|20"},
+         "ScrollBox": {"PositionOffset": "0|20", "ClipContainer": {"ClipArea": "0|0|150|60"}},
+         "ItemTemplate": {"Bounds": "0|0|150|20"}},
+        {"Name": "Table", "Type": "Table", "Position": "0|400",
+         "ScrollBox": {"ClipContainer": {"ClipArea": "0|0|200|100"}, "Columns": {}},
+         "RowTemplate": {"Bounds": "0|0|200|20", "RowButton": {"Bounds": "0|0|200|20"},
+                         "Cells": {"Children": [{"Name": "Name", "Type": "Label", "Bounds": "0|0|100|20"},
+                                                {"Name": "Go", "Type": "PressButton", "PositionOffset": "100|0", "Bounds": "0|0|100|20"}]}}},
+        {"Name": "Volume", "Type": "Slider", "Position": "0|200", "Bounds": "0|0|200|20", "Maximum": 100, "Value": 10,
+         "Thumb": {"Bounds": "0|0|20|20", "PositionMaximumOffset": "180|0"}},
+        {"Name": "Bar", "Type": "ProgressBar", "Position": "0|250", "Bounds": "0|0|200|20", "Maximum": 100},
+        {"Name": "Door", "Type": "StateContainer", "Children": [{"Name": "Closed", "Type": "Container"}, {"Name": "Open", "Type": "Container"}]}
+    ]})");
+    ASSERT_TRUE(theGUIManager.Push("W", nullptr, nullptr));
+    ASSERT_TRUE(theScripts.Execute("Events = ''\n"
+                                   "local function log(name) return function(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+                                   "Events = Events .. name .. '(' .. table.concat(t, ',') .. ') ' end end\n"
+                                   "GUI.W.List.OnSelection = log('selection')\n"
+                                   "GUI.W.Volume.OnValueChange = log('value')\n"
+                                   "GUI.W.Table.OnSelectionChange = log('row')\n"));
+    struct Case
+    {
+        const char* call;
+        const char* effect;   // holds afterwards
+        const char* warning;  // the one Warning, or null for none
+    };
+    static const Case cases[] = {
+        {"GUIDropDownListItemAdd('W.List', 'easy', 'Easy') GUIDropDownListItemExpressionAdd('W.List', 'hard', \"'Ha' .. 'rd'\")",
+         "GUIDropDownListSelectionGet('W.List') == nil", nullptr},
+        // Selected by code: the user did not choose it.
+        {"GUIDropDownListSelectionSet('W.List', 'hard')",
+         "GUIDropDownListSelectionGet('W.List') == 'hard' and GUILabelTextGet('W.List.OpenButton') == 'Hard' and "
+         "Events == 'selection(hard,nil,false) '",
+         nullptr},
+        {"GUIDropDownListSelectionSet('W.List', 'medium')", "GUIDropDownListSelectionGet('W.List') == 'hard'",
+         "GUIDropDownListSelectionSet -- DropDownList \"W.List\" does not contain the option \"medium\"\n"},
+        {"GUIDropDownListItemRemove('W.List', 'medium')", "true",
+         "GUIDropDownListItemRemove -- DropDownList \"W.List\" does not contain the option \"medium\"\n"},
+        {"GUIDropDownListItemRemove('W.List', 'hard')", "GUIDropDownListSelectionGet('W.List') == nil", nullptr},
+        {"GUIDropDownListSelectionSet('W.List', 'easy') GUIDropDownListSelectionClear('W.List')",
+         "GUIDropDownListSelectionGet('W.List') == nil", nullptr},
+        // Sliders change without "OnValueChange"; the thumb follows.
+        {"Events = '' GUISliderValueSet('W.Volume', 50)", "GUISliderValueGet('W.Volume') == 50 and Events == ''", nullptr},
+        {"GUISliderValueSet('W.Volume', 1000)", "GUISliderValueGet('W.Volume') == 100", nullptr},
+        {"GUIProgressBarValueSet('W.Bar', 150) GUIProgressBarValueSet('W.Bar', 25)", "GUIProgressBarValueGet('W.Bar') == 25 and not GUIProgressBarIndeterminateGet('W.Bar')", nullptr},
+        {"GUIProgressBarIndeterminateSet('W.Bar', true)", "GUIProgressBarIndeterminateGet('W.Bar')", nullptr},
+        {"GUIStateContainerStateSet('W.Door', 'Open')", "GUIStateContainerStateGet('W.Door') == 'Open'", nullptr},
+        {"GUIStateContainerStateSet('W.Door', 'Ajar')", "GUIStateContainerStateGet('W.Door') == 'Open'",
+         "GUIStateContainerStateSet -- \"Ajar\" is not a child of \"W.Door\"\n"},
+        {"GUIStateContainerStateSet('W.Door', nil)", "GUIStateContainerStateGet('W.Door') == 'Open'",
+         "GUIStateContainerStateSet -- state 'name' not provided.\"W.Door\"\n"},
+        // Tables: 1-based rows, 0 for none; rows that do not exist change nothing.
+        {"GUITableRowAdd('W.Table') GUITableRowAdd('W.Table') GUITableRowAdd('W.Table')",
+         "GUITableRowCountGet('W.Table') == 3 and GUITableSelectionGet('W.Table') == 0", nullptr},
+        {"Events = '' GUITableSelectionSet('W.Table', 2.9)", "GUITableSelectionGet('W.Table') == 2 and Events == 'row(2,0,false) '", nullptr},
+        {"GUITableSelectionSet('W.Table', 0) GUITableSelectionSet('W.Table', 4) GUITableSelectionSet('W.Table', -1) "
+         "GUITableSelectionSet('W.Table', 0/0) GUITableSelectionSet('W.Table', 1e30)",
+         "GUITableSelectionGet('W.Table') == 2", nullptr},
+        {"GUILabelTextSet('W.Table.Row3.Name', 'third') GUITableRowRemove('W.Table', 1)",
+         "GUITableRowCountGet('W.Table') == 2 and GUILabelTextGet('W.Table.Row2.Name') == 'third'", nullptr},
+        {"GUITableRowRemove('W.Table', 0) GUITableRowRemove('W.Table', 3) GUITableRowRemove('W.Table', 0/0)",
+         "GUITableRowCountGet('W.Table') == 2", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        OutputCapture capture;
+        EXPECT_TRUE(theScripts.Execute(c.call)) << c.call;
+        EXPECT_TRUE(LuaTrue(c.effect)) << c.call << " | Events: " << GlobalString("Events");
+        EXPECT_EQ(c.warning ? 1 : 0, capture.WarningCountGet()) << c.call << ": " << capture.WarningsGet();
+        if (c.warning)
+        {
+            EXPECT_TRUE(capture.WarningContains(c.warning)) << c.call << ": " << capture.WarningsGet();
+        }
+    }
+    SliderWidget* slider = dynamic_cast<SliderWidget*>(WidgetGet("W.Volume"));
+    EXPECT_EQ(slider->ThumbPositionGet(100.0f), slider->ThumbGet()->PositionGet());
+
+    // The row through which a script event came, from within the event:
+    // the cells' tables skip the rows.
+    ASSERT_TRUE(theScripts.Execute("GUI.W.Table.Go.OnClick = function() EventRow = GUITableEventRowIndexGet('W.Table') end"));
+    Click(150, 400 + 30);
+    EXPECT_EQ(2.0, theScripts.NumberGet("_G", "EventRow"));
 }
 
 TEST_F(GUIScriptTest, WrongClassIsReportedWithThePathAndGivesTheEmptyResult)
