@@ -19,6 +19,9 @@
 #include "GUI/ProgressBarWidget.h"
 #include "GUI/ParticleEffectWidget.h"
 #include "GUI/JoystickWidget.h"
+#include "GUI/TextDocumentWidget.h"
+#include "GUI/TextEntryWidget.h"
+#include "GUI/KeyboardWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
 #include "GUI/GUIScriptInterface.h"
@@ -210,6 +213,10 @@ namespace Ambrel
         // Sliders, scrollbars and scroll boxes.
         WidgetCreatorRegister("ScrollBox", &WidgetCreate<ScrollBoxWidget>);
         WidgetCreatorRegister("Slider", &WidgetCreate<SliderWidget>);
+        // Text documents, text entry and the on-screen keyboard.
+        WidgetCreatorRegister("TextDocument", &WidgetCreate<TextDocumentWidget>);
+        WidgetCreatorRegister("TextEntry", &WidgetCreate<TextEntryWidget>);
+        WidgetCreatorRegister("Keyboard", &WidgetCreate<KeyboardWidget>);
 
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);

@@ -104,6 +104,29 @@ namespace Ambrel
         return position;
     }
 
+    void Font::BoundsWalk(const char* text, int byteCount, bool includeBlanks, BoundsVisitFunction visit, void* data)
+    {
+        if (!text || !visit)
+        {
+            return;
+        }
+        int walked = 0;
+        while (text[walked] && ((byteCount < 0) || (walked < byteCount)))
+        {
+            // One whole character (a malformed byte counts alone).
+            int next = walked + 1;
+            while (text[next] && ((unsigned char)text[next] & 0xC0) == 0x80 && ((byteCount < 0) || (next < byteCount)))
+            {
+                next++;
+            }
+            walked = next;
+            if (!visit(walked, BoundsGet(text, walked, includeBlanks), data))
+            {
+                return;
+            }
+        }
+    }
+
     Point2F Font::AlignedPositionGet(const char* text, const Box2F& rect, int alignment, bool useFontMetrics, const Point2F& scale)
     {
         AMBREL_ASSERT(text);

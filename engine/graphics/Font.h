@@ -41,6 +41,15 @@ namespace Ambrel
         virtual Box2F BoundsGet(const char* text, int byteCount, bool includeBlanks) = 0;
         virtual Box2F BoundsGet(const char* text, bool includeBlanks) = 0;
 
+        // Called after each character of a walk with the bytes walked so far
+        // and their bounds (as BoundsGet gives them); false ends the walk.
+        typedef bool (*BoundsVisitFunction)(int byteCount, const Box2F& bounds, void* data);
+        // Walks text (at most byteCount bytes; all of it when byteCount < 0)
+        // one character at a time, so that a caller can find where a growing
+        // text stops fitting without measuring every prefix anew. This base
+        // does measure every prefix; fonts that can walk once do.
+        virtual void BoundsWalk(const char* text, int byteCount, bool includeBlanks, BoundsVisitFunction visit, void* data);
+
         // Draws with the pen start at position, scaled about it.
         virtual void Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) = 0;
         // Draws only what lies inside clipRect (game coordinates): glyphs that

@@ -58,6 +58,23 @@ namespace Ambrel
                     bounds = bounds.UnionGet(Box2F(x, y - 1.0f, width, 1.0f));
                 }
             }
+
+            bool CharacterEnd(int) { return true; }
+        };
+
+        // The bounds so far, handed on after every character.
+        struct BoundsWalker
+        {
+            BoundsCollector collector;
+            Font::BoundsVisitFunction visit;
+            void* data;
+
+            void Glyph(float x, float y, const FontGlyph* glyph) { collector.Glyph(x, y, glyph); }
+            void Blank(float x, float y, float width) { collector.Blank(x, y, width); }
+            bool CharacterEnd(int byteCount)
+            {
+                return visit(byteCount, collector.bounds.EmptyCheck() ? Box2F() : collector.bounds, data);
+            }
         };
 
         // Draws what a walk meets, whole or cut to a clip rectangle (in the
@@ -101,6 +118,8 @@ namespace Ambrel
             void Blank(float, float, float)
             {
             }
+
+            bool CharacterEnd(int) { return true; }
         };
     }
 
@@ -233,6 +252,10 @@ namespace Ambrel
         float y = 0.0f;
         while (*p && (!end || (p < end)))
         {
+            if ((p != text) && !visitor.CharacterEnd((int)(p - text)))
+            {
+                return true;
+            }
             unsigned int character;
             int length = CharacterDecode(&character, p);
             if (length <= 0)
@@ -275,6 +298,10 @@ namespace Ambrel
             visitor.Glyph(x, y, glyph);
             x += glyph->rect.width + characterSpacing;
         }
+        if (p != text)
+        {
+            visitor.CharacterEnd((int)(p - text));
+        }
         return true;
     }
 
@@ -299,6 +326,17 @@ namespace Ambrel
     Box2F FontBitmapDefault::BoundsGet(const char* text, bool includeBlanks)
     {
         return BoundsMeasure(text, -1, includeBlanks);
+    }
+
+    void FontBitmapDefault::BoundsWalk(const char* text, int byteCount, bool includeBlanks, BoundsVisitFunction visit, void* data)
+    {
+        AMBREL_ASSERT(text);
+        if (!text || !visit)
+        {
+            return;
+        }
+        BoundsWalker walker = {{includeBlanks, Box2F()}, visit, data};
+        TextWalk(text, byteCount, walker);
     }
 
     void FontBitmapDefault::Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)

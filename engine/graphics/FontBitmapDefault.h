@@ -30,6 +30,8 @@ namespace Ambrel
 
         Box2F BoundsGet(const char* text, int byteCount, bool includeBlanks) override;
         Box2F BoundsGet(const char* text, bool includeBlanks) override;
+        // One pass over the text.
+        void BoundsWalk(const char* text, int byteCount, bool includeBlanks, BoundsVisitFunction visit, void* data) override;
         void Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
         void Draw(const char* text, const Point2F& position, const Box2F& clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
         void Draw(const char* text, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
@@ -63,8 +65,9 @@ namespace Ambrel
     private:
         // Walks the characters of text (byteCount < 0: up to the terminator)
         // and hands every glyph and blank to the visitor with the pen position
-        // (x along the line, y on the baseline). False when the text is
-        // malformed: the walk ends there.
+        // (x along the line, y on the baseline), and after each character the
+        // bytes walked (CharacterEnd; false ends the walk). False when the
+        // text is malformed: the walk ends there.
         template <class Visitor>
         bool TextWalk(const char* text, int byteCount, Visitor& visitor);
         Box2F BoundsMeasure(const char* text, int byteCount, bool includeBlanks);

@@ -23,7 +23,7 @@ namespace Ambrel
 
     KeyboardManager::KeyboardManager()
         : charactersWriting(charactersA), charactersReading(charactersB), charactersReadingCount(0),
-          charactersWritingCount(0)
+          charactersWritingCount(0), highSurrogatePending(0)
     {
         memset(keysDown, 0, sizeof(keysDown));
         memset(keysDownPrevious, 0, sizeof(keysDownPrevious));
@@ -41,6 +41,7 @@ namespace Ambrel
         charactersReading = charactersB;
         charactersReadingCount = 0;
         charactersWritingCount = 0;
+        highSurrogatePending = 0;
         return true;
     }
 
@@ -70,17 +71,51 @@ namespace Ambrel
 
     void KeyboardManager::WindowMessageHandle(WindowHandle, unsigned int message, WindowWParam wParam, WindowLParam)
     {
-        if ((message != WM_CHAR) || (charactersWritingCount >= CHARACTER_COUNT_MAX))
+        if (message != WM_CHAR)
         {
             return;
         }
-        const char16_t unit[2] = {(char16_t)(wParam & 0xFFFF), 0};
-        if (unit[0] == 0)
+        const char16_t unit = (char16_t)(wParam & 0xFFFF);
+        if (unit == 0)
         {
             return;  // would make an empty character
         }
+        const bool high = (unit >= 0xD800) && (unit <= 0xDBFF);
+        const bool low = (unit >= 0xDC00) && (unit <= 0xDFFF);
+        char16_t units[3] = {unit, 0, 0};
+        if (highSurrogatePending != 0)
+        {
+            const char16_t first = highSurrogatePending;
+            highSurrogatePending = 0;
+            if (low)
+            {
+                units[0] = first;
+                units[1] = unit;
+            }
+            else
+            {
+                // The first half came alone: it converts as it can (it
+                // cannot, with the conversion's warning) and is dropped.
+                const char16_t alone[2] = {first, 0};
+                CharacterAdd(alone);
+            }
+        }
+        if (high)
+        {
+            highSurrogatePending = unit;
+            return;
+        }
+        CharacterAdd(units);
+    }
+
+    void KeyboardManager::CharacterAdd(const char16_t* units)
+    {
+        if (charactersWritingCount >= CHARACTER_COUNT_MAX)
+        {
+            return;
+        }
         char* slot = charactersWriting[charactersWritingCount];
-        if (UTF16ToUTF8(slot, unit, CHARACTER_SIZE))
+        if (UTF16ToUTF8(slot, units, CHARACTER_SIZE))
         {
             ++charactersWritingCount;
         }

@@ -31,7 +31,10 @@ namespace Ambrel
         // Every frame, active or not: inactive frames keep the snapshot, so
         // no edge is reported in the background and none invented on return.
         void Update(bool active);
-        // Observes WM_CHAR; never consumes a message.
+        // Observes WM_CHAR; never consumes a message. A character outside
+        // the BMP arrives as two messages (a UTF-16 pair) and is typed once
+        // both halves are in; a half without its partner is dropped with the
+        // conversion's warning, so no broken UTF-8 is ever typed.
         void WindowMessageHandle(WindowHandle window, unsigned int message, WindowWParam wParam, WindowLParam lParam);
 
         bool KeyDownCheck(int code) const;
@@ -54,6 +57,10 @@ namespace Ambrel
         const char* CharacterGet(int index) const;
 
     private:
+        // Converts one UTF-16 character (a unit or a pair, zero-terminated)
+        // into the next slot; a failed conversion types nothing.
+        void CharacterAdd(const char16_t* units);
+
         unsigned char keysDown[KEY_COUNT];
         unsigned char keysDownPrevious[KEY_COUNT];
         unsigned char keysRaw[KEY_COUNT];
@@ -63,6 +70,8 @@ namespace Ambrel
         char (*charactersReading)[CHARACTER_SIZE];
         int charactersReadingCount;
         int charactersWritingCount;
+        // The first half of a UTF-16 pair waiting for its second (0: none).
+        char16_t highSurrogatePending;
     };
 
     extern KeyboardManager theKeyboardManager;

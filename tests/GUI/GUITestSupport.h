@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/Memory.h"
 #include "data/FileManager.h"
 #include "data/FileManagerStdio.h"
+#include "graphics/Font.h"
 #include "graphics/SpriteManager.h"
 #include "input/Mouse.h"
 #include "input/MouseManager.h"
@@ -181,5 +183,73 @@ namespace GUITest
         FileTestFolder folder;
         Ambrel::FileManagerStdio fileManager;
         Ambrel::FileManager* previousFileManager = nullptr;
+    };
+
+    // A font without images for layout tests: every character is a box
+    // advance units wide from ascent above to descent below the baseline;
+    // a blank advances blankWidth (a tab four times that) and, measured with
+    // includeBlanks, adds a strip one unit high above the baseline. Drawing
+    // counts the calls and remembers the last text.
+    class MonoFont : public Ambrel::Font
+    {
+    public:
+        explicit MonoFont(float advanceNew = 10.0f, float ascentNew = 8.0f, float descentNew = 2.0f, float lineSpacingNew = 12.0f,
+                          float blankWidthNew = 5.0f)
+            : advance(advanceNew), blankWidth(blankWidthNew)
+        {
+            ascent = ascentNew;
+            descent = descentNew;
+            lineSpacing = lineSpacingNew;
+        }
+
+        Ambrel::Box2F BoundsGet(const char* text, int byteCount, bool includeBlanks) override
+        {
+            float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f, pen = 0.0f;
+            bool any = false;
+            for (int i = 0; text && text[i] && i < byteCount; ++i)
+            {
+                unsigned char c = (unsigned char)text[i];
+                if ((c & 0xC0) == 0x80)
+                    continue;
+                bool blank = (c == ' ') || (c == '\t');
+                float step = blank ? (c == '\t' ? 4.0f * blankWidth : blankWidth) : advance;
+                if (!blank || includeBlanks)
+                {
+                    float boxTop = blank ? -1.0f : -ascent;
+                    float boxBottom = blank ? 0.0f : descent;
+                    if (!any)
+                    {
+                        left = pen;
+                        top = boxTop;
+                        right = pen + step;
+                        bottom = boxBottom;
+                    }
+                    left = std::min(left, pen);
+                    top = std::min(top, boxTop);
+                    right = std::max(right, pen + step);
+                    bottom = std::max(bottom, boxBottom);
+                    any = true;
+                }
+                pen += step;
+            }
+            return any ? Ambrel::Box2F(left, top, right - left, bottom - top) : Ambrel::Box2F();
+        }
+        Ambrel::Box2F BoundsGet(const char* text, bool includeBlanks) override { return BoundsGet(text, 0x7FFFFFFF, includeBlanks); }
+        void Draw(const char* text, int, const Ambrel::Point2F&, const Ambrel::ColorRGBA8&, const Ambrel::Point2F&, float, float) override { Drawn(text); }
+        void Draw(const char* text, const Ambrel::Point2F&, const Ambrel::Box2F&, const Ambrel::ColorRGBA8&, const Ambrel::Point2F&, float, float) override { Drawn(text); }
+        void Draw(const char* text, const Ambrel::Point2F&, const Ambrel::ColorRGBA8&, const Ambrel::Point2F&, float, float) override { Drawn(text); }
+
+        int drawCount = 0;
+        std::string lastDrawn;
+
+    private:
+        void Drawn(const char* text)
+        {
+            ++drawCount;
+            lastDrawn = text ? text : "";
+        }
+
+        float advance;
+        float blankWidth;
     };
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -212,6 +213,61 @@ TEST_F(FontTest, MeasuringFollowsSpacesTabsLinesReplacementsAndTheByteOrderMark)
         ExpectBox(font->BoundsGet(c.text, c.includeBlanks), c.bounds.x, c.bounds.y, c.bounds.width, c.bounds.height, c.text);
     ExpectBox(font->BoundsGet("AB", 1, false), 0, -6, 5, 6, "AB, 1 byte");
     ExpectBox(font->BoundsGet("AB", 0, true), 0, 0, 0, 0, "AB, 0 bytes");
+    theFontManager.Unload(font);
+}
+
+// A walk hands on, after every character, exactly what measuring that
+// prefix gives, and stops when asked; the one-pass walk of the bitmap font
+// and the measuring walk of the base agree.
+TEST_F(FontTest, BoundsWalkGivesEveryPrefixsBounds)
+{
+    FontBitmapDefault* font = TinyLoad();
+    ASSERT_TRUE(font);
+    struct Step
+    {
+        int bytes;
+        Box2F bounds;
+    };
+    struct Walk
+    {
+        std::vector<Step> steps;
+        int stopAfter;
+        static bool Visit(int bytes, const Box2F& bounds, void* data)
+        {
+            Walk* walk = (Walk*)data;
+            walk->steps.push_back({bytes, bounds});
+            return (int)walk->steps.size() < walk->stopAfter;
+        }
+    };
+    const char* text = "A\tB \xC3\xA9\xEF\xBB\xBFg Z";
+    for (bool includeBlanks : {false, true})
+    {
+        for (int limit : {-1, 6, 0})
+        {
+            Walk walk = {{}, 1000};
+            font->BoundsWalk(text, limit, includeBlanks, &Walk::Visit, &walk);
+            Walk slow = {{}, 1000};
+            font->Font::BoundsWalk(text, limit, includeBlanks, &Walk::Visit, &slow);
+            std::vector<int> expected;
+            for (int end : {1, 2, 3, 4, 6, 9, 10, 11, 12})
+                if ((limit < 0) || (end <= limit))
+                    expected.push_back(end);
+            ASSERT_EQ(expected.size(), walk.steps.size());
+            ASSERT_EQ(expected.size(), slow.steps.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                SCOPED_TRACE(testing::Message() << "blanks " << includeBlanks << " limit " << limit << " step " << i);
+                EXPECT_EQ(expected[i], walk.steps[i].bytes);
+                EXPECT_EQ(expected[i], slow.steps[i].bytes);
+                Box2F measured = font->BoundsGet(text, expected[i], includeBlanks);
+                EXPECT_EQ(measured, walk.steps[i].bounds);
+                EXPECT_EQ(measured, slow.steps[i].bounds);
+            }
+        }
+    }
+    Walk stopped = {{}, 3};
+    font->BoundsWalk(text, -1, true, &Walk::Visit, &stopped);
+    EXPECT_EQ(3u, stopped.steps.size());
     theFontManager.Unload(font);
 }
 

@@ -2,12 +2,14 @@
 #include "platform/Automation.h"
 #include "platform/PlatformMessagePump.h"
 #include "platform/WindowMessages.h"
+#include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Ambrel;
 
@@ -174,6 +176,56 @@ TEST_F(KeyboardManagerTest, CharactersConvertToUtf8AndOverflowIsDropped)
     EXPECT_STREQ("5", keyboard.CharacterGet(255));
     keyboard.Update(true);
     EXPECT_EQ(0, keyboard.CharacterCountGet());
+}
+
+// Characters outside the BMP come as two WM_CHAR units and are typed once;
+// a half without its partner types nothing and is reported.
+TEST_F(KeyboardManagerTest, SurrogatePairsJoinAndLoneHalvesAreDropped)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned int> units;
+        const char* typed;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"pair", {0xD83D, 0xDE00}, "\xF0\x9F\x98\x80|", false},
+        {"pair between letters", {'a', 0xD800, 0xDC00, 'b'}, "a|\xF0\x90\x80\x80|b|", false},
+        {"high then letter", {0xD83D, 'x'}, "x|", true},
+        {"low alone", {0xDE00, 'y'}, "y|", true},
+        {"two highs then low", {0xD83D, 0xD83D, 0xDE00}, "\xF0\x9F\x98\x80|", true},
+        {"low then high then low", {0xDE00, 0xD83D, 0xDE00}, "\xF0\x9F\x98\x80|", true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        keyboard.Init();
+        OutputCapture capture;
+        for (unsigned int unit : test.units)
+        {
+            Char(unit);
+        }
+        keyboard.Update(true);
+        EXPECT_EQ(test.typed, Characters());
+        EXPECT_EQ(test.warned, capture.WarningContains("UTF16CharacterToUnicode -- invalid low surrogate.\n"));
+    }
+
+    // A pair split across two pump passes still joins; the pending half is
+    // not a character of the first frame.
+    keyboard.Init();
+    Char(0xD83D);
+    keyboard.Update(true);
+    EXPECT_EQ("", Characters());
+    Char(0xDE00);
+    keyboard.Update(true);
+    EXPECT_EQ("\xF0\x9F\x98\x80|", Characters());
+
+    // Through the automation char command and the pump, as in the program.
+    keyboard.Init();
+    AutomationScriptParse("0 char 128512\n0 type \xF0\x9F\x98\x80!\n", "script");
+    Frame();
+    EXPECT_EQ("\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|!|", Characters());
 }
 
 TEST_F(KeyboardManagerTest, KeyNamesBothWays)

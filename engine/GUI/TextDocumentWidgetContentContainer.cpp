@@ -1,0 +1,164 @@
+#include "GUI/TextDocumentWidgetContentContainer.h"
+
+#include "core/Allocator.h"
+#include "core/Memory.h"
+
+#include <algorithm>
+
+namespace Ambrel
+{
+    namespace
+    {
+        struct KeyLess
+        {
+            template <class Entry>
+            bool operator()(const Entry& a, const Entry& b) const
+            {
+                return (a.key < b.key) || ((a.key == b.key) && (a.index < b.index));
+            }
+        };
+    }
+
+    TextDocumentWidgetContentContainer::TextDocumentWidgetContentContainer()
+    {
+    }
+
+    TextDocumentWidgetContentContainer::~TextDocumentWidgetContentContainer()
+    {
+    }
+
+    bool TextDocumentWidgetContentContainer::Init(const char* nameNew, Widget* parentNew)
+    {
+        ContainerWidget::Init(nameNew, parentNew);
+        bottomIndex.Init(allocatorTable[HEAP_DEFAULT]);
+        topIndex.Init(allocatorTable[HEAP_DEFAULT]);
+        return true;
+    }
+
+    bool TextDocumentWidgetContentContainer::Init(const char* nameNew, Widget* parentNew, JSONValue* specification)
+    {
+        ContainerWidget::Init(nameNew, parentNew, specification);
+        bottomIndex.Init(allocatorTable[HEAP_DEFAULT]);
+        topIndex.Init(allocatorTable[HEAP_DEFAULT]);
+        return true;
+    }
+
+    void TextDocumentWidgetContentContainer::Deinit()
+    {
+        bottomIndex.Deinit();
+        topIndex.Deinit();
+        ContainerWidget::Deinit();
+    }
+
+    const char* TextDocumentWidgetContentContainer::TypeNameGet()
+    {
+        return "TextDocumentWidgetContentContainer";
+    }
+
+    Widget* TextDocumentWidgetContentContainer::PointTest(const Point2F& point)
+    {
+        return Widget::PointTest(point);
+    }
+
+    void TextDocumentWidgetContentContainer::VisibilityIndexBuild()
+    {
+        bottomIndex.Clear();
+        topIndex.Clear();
+        int count = children.SizeGet();
+        bottomIndex.Reserve(count);
+        topIndex.Reserve(count);
+        for (int i = 0; i < count; ++i)
+        {
+            Widget* child = children[i];
+            float top = child->BoundsGet().y + child->PositionGet().y;
+            float bottom = top + child->BoundsGet().height;
+            bottomIndex.Add(IndexEntry{bottom, i});
+            topIndex.Add(IndexEntry{top, i});
+        }
+        std::sort(bottomIndex.begin(), bottomIndex.end(), KeyLess());
+        std::sort(topIndex.begin(), topIndex.end(), KeyLess());
+
+        // From the back: keep an entry only when its index is not above the
+        // index of the entry kept after it.
+        int size = bottomIndex.SizeGet();
+        if (size > 1)
+        {
+            int kept = size - 1;  // bottomIndex[kept..size) holds the kept entries
+            for (int i = size - 2; i >= 0; --i)
+            {
+                if (bottomIndex[i].index <= bottomIndex[kept].index)
+                    bottomIndex[--kept] = bottomIndex[i];
+            }
+            for (int i = 0; kept + i < size; ++i)
+                bottomIndex[i] = bottomIndex[kept + i];
+            while (bottomIndex.SizeGet() > size - kept)
+                bottomIndex.RemoveLast();
+        }
+        // From the front: keep an entry only when its index is not below the
+        // largest index kept so far.
+        size = topIndex.SizeGet();
+        if (size > 1)
+        {
+            int kept = 1;
+            for (int i = 1; i < size; ++i)
+            {
+                if (topIndex[i].index >= topIndex[kept - 1].index)
+                    topIndex[kept++] = topIndex[i];
+            }
+            while (topIndex.SizeGet() > kept)
+                topIndex.RemoveLast();
+        }
+    }
+
+    void TextDocumentWidgetContentContainer::VisibleRangeGet(const Box2F& area, int* first, int* last)
+    {
+        *first = -1;
+        *last = -1;
+        int count = children.SizeGet();
+        if ((count == 0) || bottomIndex.EmptyCheck() || topIndex.EmptyCheck())
+            return;
+        // The first entry whose bottom is not above the area's top (the last
+        // entry when all are).
+        const IndexEntry* begin = bottomIndex.begin();
+        const IndexEntry* end = bottomIndex.end();
+        const IndexEntry* from = std::lower_bound(begin, end, area.y, [](const IndexEntry& e, float y) { return e.key < y; });
+        if (from == end)
+            --from;
+        // The last entry whose top is not below the area's bottom (the first
+        // entry when none is).
+        float areaBottom = area.y + area.height;
+        const IndexEntry* to = std::upper_bound(topIndex.begin(), topIndex.end(), areaBottom,
+                                                [](float y, const IndexEntry& e) { return y < e.key; });
+        if (to != topIndex.begin())
+            --to;
+        *first = std::min(std::max(from->index, 0), count - 1);
+        *last = std::min(std::max(to->index, 0), count - 1);
+    }
+
+    void TextDocumentWidgetContentContainer::Draw()
+    {
+        if (!VisibleCheck())
+            return;
+        Widget::Draw();
+        int first = -1;
+        int last = -1;
+        VisibleRangeGet(ClipAreaEffectiveGet(false), &first, &last);
+        if ((first < 0) || (last < first))
+            return;
+        // Only the range is copied (drawing may change the children).
+        Table<Widget*> range;
+        range.Init(allocatorTable[HEAP_TEMP]);
+        range.Insert(children.DataGet() + first, last - first + 1, 0);
+        int count = range.SizeGet();
+        for (int k = 0; k < count; ++k)
+        {
+            Widget* child = range[childrenDrawOrderReverse ? (count - 1 - k) : k];
+            if (child->DestroyPendingCheck())
+                continue;
+            child->DrawBegin();
+            child->Draw();
+            child->DrawEnd();
+        }
+        range.Deinit();
+    }
+}

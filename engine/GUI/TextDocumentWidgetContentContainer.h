@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Table.h"
+#include "GUI/ContainerWidget.h"
+
+// The laid-out pieces of a text document (one label per run of text on a
+// line, one sprite widget per inline sprite), drawn only where they meet the
+// visible area. Two indexes, rebuilt after every layout, map the top edge of
+// the visible area to the first child that can show and its bottom edge to
+// the last, so drawing a long document costs what its visible part costs.
+// The pieces themselves are never hit by the pointer.
+
+namespace Ambrel
+{
+    class TextDocumentWidgetContentContainer : public ContainerWidget
+    {
+    public:
+        TextDocumentWidgetContentContainer();
+        ~TextDocumentWidgetContentContainer() override;
+
+        bool Init(const char* name, Widget* parent, JSONValue* specification) override;
+        bool Init(const char* name, Widget* parent) override;
+        void Deinit() override;
+        void Draw() override;
+        const char* TypeNameGet() override;
+        Widget* PointTest(const Point2F& point) override;
+
+        // Builds both indexes from the children's bounds moved by their
+        // positions. Run after the children were placed.
+        virtual void VisibilityIndexBuild();
+
+        // The children to draw for area (own space): indexes first to last,
+        // both -1 when there is nothing to draw.
+        void VisibleRangeGet(const Box2F& area, int* first, int* last);
+        int BottomIndexSizeGet() const { return bottomIndex.SizeGet(); }
+        int TopIndexSizeGet() const { return topIndex.SizeGet(); }
+
+    protected:
+        struct IndexEntry
+        {
+            float key;
+            int index;
+        };
+
+        // By the bottom edge (ascending in edge and in child index after
+        // pruning): where drawing starts.
+        Table<IndexEntry> bottomIndex;
+        // By the top edge (likewise): where drawing ends.
+        Table<IndexEntry> topIndex;
+    };
+}
