@@ -8,6 +8,7 @@
 #include "GUI/SliderWidget.h"
 #include "GUI/StateContainerWidget.h"
 #include "GUI/TableWidget.h"
+#include "GUI/TextDocumentWidget.h"
 #include "GUI/ToggleButtonWidget.h"
 #include "GUI/Widget.h"
 #include "core/DebugOutput.h"
@@ -161,16 +162,6 @@ namespace Ambrel
             ToggleButtonWidget* button = WidgetOfClassGet<ToggleButtonWidget>(path, "GUIToggleButtonOnSet", "toggle button");
             if (button)
                 button->OnSet(on);
-        }
-
-        // ------------------------------------------------------------ widget types still to come
-
-        // Functions on widget types this build does not have yet: a widget
-        // at the path is reported and the empty result returned.
-        void TypeMissingReport(const char* path, const char* function, const char* kind)
-        {
-            if (theGUIManager.WidgetGetByPath(path))
-                WarningPrintf("%s -- Widget is not a %s: \"%s\"\n", function, kind, path);
         }
 
         // ------------------------------------------------------------ drop-down lists
@@ -345,32 +336,37 @@ namespace Ambrel
                 table->SelectionSet(index, false);
         }
 
-        // Waits for TextDocumentWidget.
+        // ------------------------------------------------------------ text documents
+
+        TextDocumentWidget* TextDocumentGet(const char* path, const char* function)
+        {
+            return WidgetOfClassGet<TextDocumentWidget>(path, function, "TextDocument");
+        }
+
         const char* GUITextDocumentTextExpressionGet(const char* path)
         {
-            TypeMissingReport(path, "GUITextDocumentTextExpressionGet", "TextDocument");
-            return nullptr;
+            TextDocumentWidget* document = TextDocumentGet(path, "GUITextDocumentTextExpressionGet");
+            return document ? document->TextExpressionGet() : nullptr;
         }
 
-        // Waits for TextDocumentWidget.
         void GUITextDocumentTextExpressionSet(const char* path, const char* expression)
         {
-            (void)expression;
-            TypeMissingReport(path, "GUITextDocumentTextExpressionSet", "TextDocument");
+            TextDocumentWidget* document = TextDocumentGet(path, "GUITextDocumentTextExpressionSet");
+            if (document)
+                document->TextExpressionSet(expression);
         }
 
-        // Waits for TextDocumentWidget.
         const char* GUITextDocumentTextGet(const char* path)
         {
-            TypeMissingReport(path, "GUITextDocumentTextGet", "TextDocument");
-            return nullptr;
+            TextDocumentWidget* document = TextDocumentGet(path, "GUITextDocumentTextGet");
+            return document ? document->TextGet() : nullptr;
         }
 
-        // Waits for TextDocumentWidget.
         void GUITextDocumentTextSet(const char* path, const char* text)
         {
-            (void)text;
-            TypeMissingReport(path, "GUITextDocumentTextSet", "TextDocument");
+            TextDocumentWidget* document = TextDocumentGet(path, "GUITextDocumentTextSet");
+            if (document)
+                document->TextSet(text);
         }
 
         const char* const functionNames[GUIScriptInterface::FUNCTION_COUNT] = {

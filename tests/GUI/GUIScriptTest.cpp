@@ -80,6 +80,9 @@ namespace
             return ok;
         }
 
+        // Text documents lay out with this one (set on the root).
+        GUITest::MonoFont font;
+
         std::string GlobalString(const char* name)
         {
             const char* value = theScripts.StringGet("_G", name);
@@ -163,7 +166,7 @@ TEST_F(GUIScriptTest, FunctionsReadAndChangeWidgetsByPath)
     EXPECT_EQ((double)0.1f, theScripts.NumberGet("_G", "Read"));
 }
 
-TEST_F(GUIScriptTest, FunctionsOnListsTablesSlidersBarsAndStateContainers)
+TEST_F(GUIScriptTest, FunctionsOnListsTablesSlidersBarsDocumentsAndStateContainers)
 {
     ScriptedStart();
     LayerWrite("W", R"({"Children": [
@@ -178,8 +181,10 @@ TEST_F(GUIScriptTest, FunctionsOnListsTablesSlidersBarsAndStateContainers)
         {"Name": "Volume", "Type": "Slider", "Position": "0|200", "Bounds": "0|0|200|20", "Maximum": 100, "Value": 10,
          "Thumb": {"Bounds": "0|0|20|20", "PositionMaximumOffset": "180|0"}},
         {"Name": "Bar", "Type": "ProgressBar", "Position": "0|250", "Bounds": "0|0|200|20", "Maximum": 100},
+        {"Name": "Doc", "Type": "TextDocument", "Position": "500|400", "ClipContainer": {"ClipArea": "0|0|200|100"}},
         {"Name": "Door", "Type": "StateContainer", "Children": [{"Name": "Closed", "Type": "Container"}, {"Name": "Open", "Type": "Container"}]}
     ]})");
+    theGUIManager.RootGet()->FontSet(&font);
     ASSERT_TRUE(theGUIManager.Push("W", nullptr, nullptr));
     ASSERT_TRUE(theScripts.Execute("Events = ''\n"
                                    "local function log(name) return function(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
@@ -218,6 +223,9 @@ TEST_F(GUIScriptTest, FunctionsOnListsTablesSlidersBarsAndStateContainers)
          "GUIStateContainerStateSet -- \"Ajar\" is not a child of \"W.Door\"\n"},
         {"GUIStateContainerStateSet('W.Door', nil)", "GUIStateContainerStateGet('W.Door') == 'Open'",
          "GUIStateContainerStateSet -- state 'name' not provided.\"W.Door\"\n"},
+        {"GUITextDocumentTextSet('W.Doc', 'Once upon')", "GUITextDocumentTextGet('W.Doc') == 'Once upon'", nullptr},
+        {"GUITextDocumentTextExpressionSet('W.Doc', \"'a time' .. '!'\")",
+         "GUITextDocumentTextGet('W.Doc') == 'a time!' and GUITextDocumentTextExpressionGet('W.Doc') == \"'a time' .. '!'\"", nullptr},
         // Tables: 1-based rows, 0 for none; rows that do not exist change nothing.
         {"GUITableRowAdd('W.Table') GUITableRowAdd('W.Table') GUITableRowAdd('W.Table')",
          "GUITableRowCountGet('W.Table') == 3 and GUITableSelectionGet('W.Table') == 0", nullptr},
