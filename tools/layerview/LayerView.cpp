@@ -1,7 +1,7 @@
 // layerview: shows one GUI layer of a data folder in the engine's window,
 // for game makers who edit layer files.
 //
-//     layerview <data folder> <layer name>
+//     layerview [--gui-scripting] <data folder> <layer name>
 //
 // The window is the game's: the same start-up, main loop, fade-in, cursor
 // and automation (AMBREL_INPUT scripts, screenshots, "widgets", frame, seed
@@ -9,6 +9,12 @@
 // graphics folders is pushed with its "Enter" transition and GUI scripting
 // off, as in the game. Edit the file, switch back to the window, and the
 // layer is built again. Escape or closing the window ends the viewer.
+//
+// With --gui-scripting the GUI starts with its Lua support on: every widget
+// gets its table (GUI.<Layer>.<Widget>), the layer's "Scripts.lua" runs
+// when the layer is built, widgets call its event functions (OnClick,
+// OnValueChange, ...) and scripts reach widgets through the GUI functions
+// (GUILabelTextSet, GUIToggleButtonOnGet, ...).
 //
 // The "state" script command prints "State: layer=<name>" and the value of
 // every widget of the layer that has one (see LayerViewState.h).
@@ -40,9 +46,15 @@ namespace
 
 int main(int argc, char** argv)
 {
+    bool scripting = (argc > 1) && (std::string(argv[1]) == "--gui-scripting");
+    if (scripting)
+    {
+        argc--;
+        argv++;
+    }
     if ((argc != 3) || !argv[2][0])
     {
-        std::fprintf(stderr, "usage: layerview <data folder> <layer name>\n");
+        std::fprintf(stderr, "usage: layerview [--gui-scripting] <data folder> <layer name>\n");
         return 2;
     }
     std::string dataRoot = argv[1];
@@ -60,8 +72,8 @@ int main(int argc, char** argv)
 
     layerViewState.LayerNameSet(argv[2]);
     theMainUpdate.FirstStateSet(&layerViewState);
-    // GUI scripting stays off, as in the game.
-    theMainUpdate.GUIScriptingSet(false);
+    // GUI scripting stays off, as in the game, unless asked for.
+    theMainUpdate.GUIScriptingSet(scripting);
     theProgram.StartUp(dataRoot.c_str());
 
     MainLoop mainLoop;
