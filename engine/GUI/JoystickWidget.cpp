@@ -110,7 +110,8 @@ namespace Ambrel
     bool JoystickWidget::ValueTextGet(char* buffer, int bufferSize)
     {
         Point2F v = ValueGet();
-        snprintf(buffer, (size_t)bufferSize, "%.2f,%.2f", (double)v.x, (double)v.y);
+        // Adding 0 turns a negative zero into 0, so it never prints "-0.00".
+        snprintf(buffer, (size_t)bufferSize, "%.2f,%.2f", (double)(v.x + 0.0f), (double)(v.y + 0.0f));
         return true;
     }
 
@@ -126,7 +127,8 @@ namespace Ambrel
         Point2F v(at.x - home.x, at.y - home.y);
         float length = std::sqrt(v.x * v.x + v.y * v.y);
         float divisor = std::fmax(length, range);
-        v = Point2F(v.x / divisor, -v.y / divisor);
+        // Up is positive (0 - y keeps a zero positive).
+        v = Point2F(v.x / divisor, 0.0f - v.y / divisor);
         float e = std::sqrt(v.x * v.x + v.y * v.y);
         if (e <= deadZone)
             return Point2F(0.0f, 0.0f);

@@ -41,6 +41,8 @@ namespace Ambrel
             return true;
         }
         effect = AMBREL_NEW(HEAP_DEFAULT) ParticleEffect2D();
+        // Placed first: loading warms the emitters up where the effect is.
+        effect->PositionSet(position);
         // A missing or damaged file is reported by the effect; the widget
         // then shows nothing.
         if (!effect->Load(effectName, theFileManager, HEAP_DEFAULT, HEAP_TEMP))
@@ -48,7 +50,6 @@ namespace Ambrel
             EffectRelease();
             return true;
         }
-        effect->PositionSet(position);
         return true;
     }
 

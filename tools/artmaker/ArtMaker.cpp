@@ -11,7 +11,9 @@
 // composes a screen of the built-in level over a background, as a player
 // would see it, and
 //     <build>/tools/artmaker --preview <folder>
-// writes every sheet and image into that folder for a quick look.
+// writes every sheet and image into that folder for a quick look, and
+//     <build>/tools/artmaker --gallery <repo>/tests/fixtures/gallery
+// writes the art of the layer viewer's gallery layers (GalleryArt.cpp).
 
 #include <cstdio>
 #include <cstring>
@@ -29,7 +31,8 @@ namespace
         std::fprintf(stderr,
                      "usage: artmaker <data folder>\n"
                      "       artmaker --mock <out.png> [background] [flags] [editor]\n"
-                     "       artmaker --preview <folder>\n");
+                     "       artmaker --preview <folder>\n"
+                     "       artmaker --gallery <folder>\n");
     }
 }
 
@@ -41,6 +44,18 @@ int main(int argc, char** argv)
         return 2;
     }
     Ambrel::theMemory.Init();
+
+    if (std::strcmp(argv[1], "--gallery") == 0)
+    {
+        if (argc < 3)
+        {
+            Usage();
+            return 2;
+        }
+        ArtSet gallery;
+        GalleryMake(gallery);
+        return ArtWrite(gallery, argv[2]) ? 0 : 1;
+    }
 
     ArtSet art;
     BricksMake(art);

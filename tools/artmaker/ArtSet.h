@@ -51,6 +51,8 @@ namespace ArtMaker
     void GuiMake(ArtSet& art);
     void AnimatedBackgroundMake(ArtSet& art);
     void ParticleEffectsMake(ArtSet& art);
+    // The layer viewer's gallery (written with --gallery, not into data/).
+    void GalleryMake(ArtSet& art);
 
     // Writes every sheet, resource file and image under
     // <dataFolder>/Graphics; false when a file cannot be written.
