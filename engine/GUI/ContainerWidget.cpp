@@ -387,8 +387,12 @@ namespace Ambrel
     bool ContainerWidget::ChildRemove(Widget* child)
     {
         int index = ChildIndexGet(child);
-        if (index < 0)
+        if ((index < 0) || child->RemovingCheck())
             return false;
+        // Handlers and scripts that run during the removal (a layer's
+        // "OnDeinit" that pops the top layer, which is still this one) must
+        // not start it again.
+        child->RemovingSet(true);
         // Its own children first, last to first.
         for (int i = child->ChildCountGet() - 1; i >= 0; i--)
             child->ChildRemoveAt(i);
@@ -408,6 +412,7 @@ namespace Ambrel
             children.Remove(index);
         child->OnRemoveEnd();
         ChildRemoveAfter(child);
+        child->RemovingSet(false);
         if (!queued)
         {
             // No GUI manager holds pointers or runs a frame: nothing can
@@ -488,18 +493,24 @@ namespace Ambrel
     {
         if (!path)
             return nullptr;
-        const char* dot = strchr(path, '.');
-        size_t length = dot ? (size_t)(dot - path) : strlen(path);
+        // Scripts look widgets up by path on every call: each name is
+        // compared in place with the first part of the path (up to its first
+        // "."), stopping at the first difference.
         for (int i = 0; i < children.SizeGet(); i++)
         {
             Widget* child = children[i];
-            const char* n = child->NameGet();
-            if (!n || (strlen(n) != length) || (memcmp(n, path, length) != 0))
+            const char* n = child->NameOwnGet();
+            if (!n)
                 continue;
-            if (!dot)
+            size_t k = 0;
+            while ((n[k] != 0) && (n[k] == path[k]) && (path[k] != '.'))
+                k++;
+            if ((n[k] != 0) || ((path[k] != 0) && (path[k] != '.')))
+                continue;
+            if (path[k] == 0)
                 return child;
             ContainerWidget* container = dynamic_cast<ContainerWidget*>(child);
-            return container ? container->DescendantGetByPath(dot + 1) : nullptr;
+            return container ? container->DescendantGetByPath(path + k + 1) : nullptr;
         }
         return nullptr;
     }

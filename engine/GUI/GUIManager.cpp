@@ -28,6 +28,7 @@
 #include "GUI/JSONEditorWidget.h"
 #include "GUI/GUIGamepad.h"
 #include "GUI/GUIGamepadFocus.h"
+#include "GUI/GUIScriptInterface.h"
 #include "GUI/LayerWidget.h"
 #include "GUI/WidgetTransitionLinear.h"
 #include "GUI/WidgetTransitionTranslate.h"
@@ -231,8 +232,9 @@ namespace Ambrel
         theEventManager.Register("OnLanguageChange", this, &GUIManager::OnLanguageChange, 0);
         theEventManager.Register("GameStatePostDeinit", this, &GUIManager::OnGameStatePostDeinit, 0);
         theEventManager.Register("OnWindowChange", this, &GUIManager::OnWindowChange, 0);
-        // The script functions of the GUI (GUIPush, GUILabelTextSet, ...) are
-        // published here with scripting on, once they exist.
+        // The script functions of the GUI (GUIPush, GUILabelTextSet, ...).
+        if (scriptingEnabled)
+            GUIScriptInterface::FunctionsRegister();
         theEventManager.Register("OnOSFocusGain", this, &GUIManager::OnOSFocusGain, 0);
         // Characters a font has no glyph for are drawn as '?' and noted; a
         // font lists its notes when it is unloaded.

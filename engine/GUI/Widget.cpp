@@ -107,7 +107,7 @@ namespace Ambrel
 
     Widget::Widget()
         : enabled(true), visible(true), dragging(false), canDrag(false), dragLimited(true), destroyPending(false),
-          nextInDestroyQueue(nullptr), dragAreaIsParentBounds(true), pressed(false), canHaveFocus(false),
+          nextInDestroyQueue(nullptr), removing(false), dragAreaIsParentBounds(true), pressed(false), canHaveFocus(false),
           canChangeFocus(true), clipAreaSet(false), ancestorClippingIgnore(false), spriteResourceFilename(nullptr),
           fontOwned(false), font(nullptr), mouseOverSound(nullptr), pressSound(nullptr), invalidPressSound(nullptr),
           clickSound(nullptr), mouseOverSoundEnabled(false), pressSoundEnabled(false), invalidPressSoundEnabled(false),

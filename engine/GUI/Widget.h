@@ -251,6 +251,9 @@ namespace Ambrel
         Point2F AbsolutePositionGet();
         // Own flag only.
         bool DestroyPendingGet() const { return destroyPending; }
+        // The name without a virtual call (for look-ups by path, which
+        // scripts make on every call).
+        const char* NameOwnGet() const { return name; }
         // Adds a named transition (owned); an existing name is kept and the
         // new transition is refused (false, the caller still owns it).
         bool TransitionAdd(const char* transitionName, WidgetTransition* transitionNew);
@@ -274,6 +277,10 @@ namespace Ambrel
         bool DraggingCheck() const { return dragging; }
         Widget* NextInDestroyQueueGet() const { return nextInDestroyQueue; }
         void NextInDestroyQueueSet(Widget* next) { nextInDestroyQueue = next; }
+        // Its container is taking it out (its own children go, its leave
+        // handlers and "OnDeinit" run); a second removal meanwhile is refused.
+        bool RemovingCheck() const { return removing; }
+        void RemovingSet(bool on) { removing = on; }
         // The own sound, without inheritance (null when inherited).
         Sound* OwnClickSoundGet() const { return clickSound; }
 
@@ -303,6 +310,7 @@ namespace Ambrel
         bool dragLimited;
         bool destroyPending;
         Widget* nextInDestroyQueue;
+        bool removing;
         bool dragAreaIsParentBounds;
         bool pressed;
         bool canHaveFocus;

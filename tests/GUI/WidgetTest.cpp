@@ -153,6 +153,10 @@ TEST_F(WidgetTest, ContainersBuildBoundsAndFindChildrenByPath)
     EXPECT_EQ(group->ChildGet(0), first);
     EXPECT_EQ(nullptr, WidgetGet("L.Group.One.Deeper"));
     EXPECT_EQ(nullptr, WidgetGet("L.Gro"));
+    // Names match whole parts of the path only.
+    for (const char* path : {"L.GroupX", "L.Group.Tw", "L.Group.Two.", "L..Group", "L.Group.", ".L", ""})
+        EXPECT_EQ(nullptr, WidgetGet(path)) << path;
+    EXPECT_EQ(group->ChildGet(1), WidgetGet("L.Group.Two"));
     EXPECT_TRUE(group->ChildRemoveByName("One"));
     EXPECT_EQ(Point2F(90, 0), WidgetGet("L.Group.One")->PositionGet());
     EXPECT_FALSE(group->ChildRemove(first));

@@ -223,7 +223,7 @@ grep -q "^Widget: " "$work/missing.log" && fail "missing: widgets listed"
 # Bad command lines.
 "$viewer" > "$work/usage.log" 2>&1
 [ $? -eq 2 ] || fail "usage: no exit code 2 without arguments"
-grep -q "^usage: layerview <data folder> <layer name>" "$work/usage.log" || fail "usage: no usage line"
+grep -q "^usage: layerview \[--gui-scripting\] <data folder> <layer name>" "$work/usage.log" || fail "usage: no usage line"
 "$viewer" "$work/nowhere" GallerySprite > "$work/nofolder.log" 2>&1
 [ $? -eq 1 ] || fail "nofolder: no exit code 1 for a missing data folder"
 

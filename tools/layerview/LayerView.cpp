@@ -1,7 +1,7 @@
 // layerview: shows one GUI layer of a data folder in the engine's window,
 // for game makers who edit layer files.
 //
-//     layerview <data folder> <layer name> [--json <editor path> <file> <schema file> <type>]
+//     layerview [--gui-scripting] <data folder> <layer name> [--json <editor path> <file> <schema file> <type>]
 //
 // The window is the game's: the same start-up, main loop, fade-in, cursor
 // and automation (AMBREL_INPUT scripts, screenshots, "widgets", frame, seed
@@ -13,6 +13,12 @@
 // With --json, the JSONEditor widget at <editor path> edits the JSON file
 // <file> by the schema file's type <type> and writes it back after every
 // change (see JSONFileEditor.h).
+//
+// With --gui-scripting the GUI starts with its Lua support on: every widget
+// gets its table (GUI.<Layer>.<Widget>), the layer's "Scripts.lua" runs
+// when the layer is built, widgets call its event functions (OnClick,
+// OnValueChange, ...) and scripts reach widgets through the GUI functions
+// (GUILabelTextSet, GUIToggleButtonOnGet, ...).
 //
 // The "state" script command prints "State: layer=<name>" and the value of
 // every widget of the layer that has one (see LayerViewState.h).
@@ -46,10 +52,16 @@ namespace
 
 int main(int argc, char** argv)
 {
+    bool scripting = (argc > 1) && (std::string(argv[1]) == "--gui-scripting");
+    if (scripting)
+    {
+        argc--;
+        argv++;
+    }
     bool jsonEdit = (argc == 8) && (std::string(argv[3]) == "--json");
     if (((argc != 3) && !jsonEdit) || !argv[2][0])
     {
-        std::fprintf(stderr, "usage: layerview <data folder> <layer name> [--json <editor path> <file> <schema file> <type>]\n");
+        std::fprintf(stderr, "usage: layerview [--gui-scripting] <data folder> <layer name> [--json <editor path> <file> <schema file> <type>]\n");
         return 2;
     }
     std::string dataRoot = argv[1];
@@ -67,8 +79,8 @@ int main(int argc, char** argv)
 
     layerViewState.LayerNameSet(argv[2]);
     theMainUpdate.FirstStateSet(&layerViewState);
-    // GUI scripting stays off, as in the game.
-    theMainUpdate.GUIScriptingSet(false);
+    // GUI scripting stays off, as in the game, unless asked for.
+    theMainUpdate.GUIScriptingSet(scripting);
     if (jsonEdit)
         layerViewState.JSONFileEditorSet(&jsonFileEditor);
     theProgram.StartUp(dataRoot.c_str());
