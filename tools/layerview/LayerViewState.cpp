@@ -17,8 +17,10 @@ using namespace Ambrel;
 namespace
 {
     const int keyEscape = 27;
-    // The state line is one Output line; values past this are left out.
-    const int LINE_SIZE = 4096;
+    // The state line is one Output line; values past this are left out. It
+    // stays within the 2048 bytes one Output call takes (with its newline),
+    // so a long line is cut between values, not by the Output channel.
+    const int LINE_SIZE = 2040;
     const int VALUE_SIZE = 512;
 }
 
