@@ -69,7 +69,7 @@ view selector_mouse GallerySelector "40 widgets
 452 screenshot $shots/selector_end.png
 453 quit"
 clean_end selector_mouse
-[ "$(state_line selector_mouse 1)" = 'State: layer=GallerySelector GallerySelector.Ring="Potion" GallerySelector.List="Bread" GallerySelector.Row="One"' ] ||
+[ "$(state_value selector_mouse GallerySelector.Ring 1) $(state_value selector_mouse GallerySelector.List 1) $(state_value selector_mouse GallerySelector.Row 1)" = '"Potion" "Bread" "One"' ] ||
     fail "selector_mouse: state line '$(state_line selector_mouse 1)'"
 [ "$(grep -c '^Widget: GallerySelector.Ring.ItemContainer.Potion ' "$work/selector_mouse.log")" = "6" ] ||
     fail "selector_mouse: the ring's items are not listed"
@@ -131,8 +131,11 @@ view selector_touch GallerySelector "40 touch down $ring_next_x $ring_next_y
 200 screenshot $shots/selector_touch.png
 201 quit"
 clean_end selector_touch
-[ "$(state_line selector_touch 1)" = 'State: layer=GallerySelector GallerySelector.Ring="Shield" GallerySelector.List="Rope" GallerySelector.Row="Eight"' ] ||
+[ "$(state_value selector_touch GallerySelector.Ring 1) $(state_value selector_touch GallerySelector.List 1) $(state_value selector_touch GallerySelector.Row 1)" = '"Shield" "Rope" "Eight"' ] ||
     fail "selector_touch: state line '$(state_line selector_touch 1)'"
+# The items are radio buttons of their selector's group: only the chosen one is on.
+[ "$(state_value selector_touch GallerySelector.Ring.ItemContainer.Shield 1) $(state_value selector_touch GallerySelector.Ring.ItemContainer.Potion 1)" = "on off" ] ||
+    fail "selector_touch: ring items: $(state_line selector_touch 1)"
 [ "$(box_of selector_touch GallerySelector.Ring.ItemContainer.Shield)" = "$front" ] || fail "selector_touch: the shield is not at the front"
 if [ -f "$shots/selector_touch.png" ]; then
     # The shield's blue field at the front of the ring.
