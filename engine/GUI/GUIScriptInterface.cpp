@@ -14,6 +14,8 @@
 #include "core/DebugOutput.h"
 #include "data/ScriptManager.h"
 
+#include <limits>
+
 namespace Ambrel
 {
     namespace
@@ -33,10 +35,20 @@ namespace Ambrel
             return typed;
         }
 
-        // Numbers cross the boundary as 32-bit floats.
+        // Numbers cross the boundary as 32-bit floats; beyond their range
+        // they become infinities (a plain conversion would be undefined).
+        float FloatOf(double value)
+        {
+            if (value > (double)std::numeric_limits<float>::max())
+                return std::numeric_limits<float>::infinity();
+            if (value < -(double)std::numeric_limits<float>::max())
+                return -std::numeric_limits<float>::infinity();
+            return (float)value;
+        }
+
         double NumberOut(double value)
         {
-            return (double)(float)value;
+            return (double)FloatOf(value);
         }
 
         // A 1-based row number from Lua as a 0-based index: truncated towards
@@ -44,7 +56,7 @@ namespace Ambrel
         // not a number or beyond the range of an int).
         int RowIndexGet(double number)
         {
-            float row = (float)number;
+            float row = FloatOf(number);
             if (!(row >= 1.0f) || !(row < 2147483520.0f))
                 return -1;
             return (int)row - 1;
@@ -245,7 +257,7 @@ namespace Ambrel
         {
             ProgressBarWidget* bar = ProgressBarGet(path, "GUIProgressBarValueSet");
             if (bar)
-                bar->ValueSet((float)value);
+                bar->ValueSet(FloatOf(value));
         }
 
         double GUISliderValueGet(const char* path)
@@ -260,7 +272,7 @@ namespace Ambrel
             SliderWidget* slider = WidgetOfClassGet<SliderWidget>(path, "GUISliderValueSet", "slider");
             if (!slider)
                 return;
-            slider->ValueSet((float)value);
+            slider->ValueSet(FloatOf(value));
             slider->ThumbPlace();
         }
 

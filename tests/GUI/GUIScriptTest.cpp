@@ -134,6 +134,8 @@ TEST_F(GUIScriptTest, FunctionsReadAndChangeWidgetsByPath)
          "GUILabelTextGet('L.Title') == 'x42' and GUILabelTextExpressionGet('L.Title') == \"'x' .. 6 * 7\""},
         {"GUILabelTextSet('L.Title', 'plain')", "GUILabelTextExpressionGet('L.Title') == nil"},
         {"GUINumberLabelValueSet('L.Score', 12.5)", "GUINumberLabelValueGet('L.Score') == 12.5 and GUILabelTextGet('L.Score') == '12.50'"},
+        {"GUINumberLabelValueSet('L.Score', -1e300) Huge = GUINumberLabelValueGet('L.Score') GUINumberLabelValueSet('L.Score', 1)",
+         "Huge == -math.huge"},
         {"GUINumberLabelTextFormatExpressionSet('L.Score', 'function(v) return v .. \" pts\" end')",
          "GUINumberLabelTextFormatExpressionGet('L.Score') == 'function(v) return v .. \" pts\" end'"},
         {"GUINumberLabelValueSet('L.Score', 3)", "GUILabelTextGet('L.Score') == '3 pts'"},
@@ -231,7 +233,7 @@ TEST_F(GUIScriptTest, FunctionsOnListsTablesSlidersBarsDocumentsAndStateContaine
          "GUITableRowCountGet('W.Table') == 3 and GUITableSelectionGet('W.Table') == 0", nullptr},
         {"Events = '' GUITableSelectionSet('W.Table', 2.9)", "GUITableSelectionGet('W.Table') == 2 and Events == 'row(2,0,false) '", nullptr},
         {"GUITableSelectionSet('W.Table', 0) GUITableSelectionSet('W.Table', 4) GUITableSelectionSet('W.Table', -1) "
-         "GUITableSelectionSet('W.Table', 0/0) GUITableSelectionSet('W.Table', 1e30)",
+         "GUITableSelectionSet('W.Table', 0/0) GUITableSelectionSet('W.Table', 1e30) GUITableSelectionSet('W.Table', 1e300)",
          "GUITableSelectionGet('W.Table') == 2", nullptr},
         {"GUILabelTextSet('W.Table.Row3.Name', 'third') GUITableRowRemove('W.Table', 1)",
          "GUITableRowCountGet('W.Table') == 2 and GUILabelTextGet('W.Table.Row2.Name') == 'third'", nullptr},
