@@ -43,11 +43,11 @@ $(script_click 68 512 252)
 view_scripted script GalleryScript "$(script_input script)"
 clean_end script
 expected=(
-    'State: layer=GalleryScript GalleryScript.Bar=0.00 GalleryScript.Status="Empty"'
-    'State: layer=GalleryScript GalleryScript.Bar=50.00 GalleryScript.Status="Partly"'
-    'State: layer=GalleryScript GalleryScript.Bar=50.00 GalleryScript.Status="Partly"'
-    'State: layer=GalleryScript GalleryScript.Bar=100.00 GalleryScript.Status="Full"'
-    'State: layer=GalleryScript GalleryScript.Bar=0.00 GalleryScript.Status="Empty"'
+    'State: layer=GalleryScript GalleryScript.Lock=off GalleryScript.Bar=0.00 GalleryScript.Status="Empty"'
+    'State: layer=GalleryScript GalleryScript.Lock=off GalleryScript.Bar=50.00 GalleryScript.Status="Partly"'
+    'State: layer=GalleryScript GalleryScript.Lock=on GalleryScript.Bar=50.00 GalleryScript.Status="Partly"'
+    'State: layer=GalleryScript GalleryScript.Lock=off GalleryScript.Bar=100.00 GalleryScript.Status="Full"'
+    'State: layer=GalleryScript GalleryScript.Lock=off GalleryScript.Bar=0.00 GalleryScript.Status="Empty"'
 )
 for i in "${!expected[@]}"; do
     [ "$(state_line script $((i + 1)))" = "${expected[$i]}" ] ||
@@ -76,5 +76,5 @@ fi
 # Without scripting the script does not run and the buttons change nothing.
 view script_off GalleryScript "$(script_input script_off)"
 clean_end script_off
-[ "$(state_line script_off 2)" = 'State: layer=GalleryScript GalleryScript.Bar=0.00 GalleryScript.Status="Empty"' ] ||
+[ "$(state_line script_off 2)" = 'State: layer=GalleryScript GalleryScript.Lock=off GalleryScript.Bar=0.00 GalleryScript.Status="Empty"' ] ||
     fail "script_off: after two clicks on Add: '$(state_line script_off 2)'"
