@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 namespace Ambrel
 {
@@ -497,9 +498,8 @@ namespace Ambrel
                 while (content->ChildCountGet() > 0)
                 {
                     Widget* child = content->ChildLastGet();
-                    LabelWidget* label = dynamic_cast<LabelWidget*>(child);
-                    if (label && !label->DestroyPendingGet() && !label->TransitionGet() &&
-                        (strcmp(label->TypeNameGet(), "LabelWidget") == 0) && content->ChildDetach(label))
+                    LabelWidget* label = (typeid(*child) == typeid(LabelWidget)) ? static_cast<LabelWidget*>(child) : nullptr;
+                    if (label && !label->DestroyPendingGet() && !label->TransitionGet() && content->ChildDetach(label))
                     {
                         spareLabels.Add(label);
                         continue;
