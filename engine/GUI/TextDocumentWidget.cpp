@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 namespace Ambrel
 {
@@ -166,6 +167,8 @@ namespace Ambrel
         scratchSize = 0;
         lines.Init(allocatorTable[HEAP_DEFAULT]);
         pieces.Init(allocatorTable[HEAP_DEFAULT]);
+        pieceSpacings.Init(allocatorTable[HEAP_DEFAULT]);
+        spareLabels.Init(allocatorTable[HEAP_DEFAULT]);
         if (specification)
             ScrollBoxWidget::Init(nameNew, parentNew, specification);
         else
@@ -230,8 +233,11 @@ namespace Ambrel
     void TextDocumentWidget::Deinit()
     {
         ContentClear();
+        SpareLabelsFree();
         lines.Deinit();
         pieces.Deinit();
+        pieceSpacings.Deinit();
+        spareLabels.Deinit();
         StringFree(&text);
         SourcesClear();
         if (scratch)
@@ -480,16 +486,58 @@ namespace Ambrel
 
     // ---------------------------------------------------------------- layout
 
-    void TextDocumentWidget::ContentClear()
+    void TextDocumentWidget::ContentClear(bool keepLabels)
     {
         if (content)
         {
+            if (keepLabels)
+            {
+                // Last to first, as ChildrenRemoveAll goes. A plain label
+                // piece that nothing else holds (no transition, not on its
+                // way out) is taken out whole; everything else is removed.
+                while (content->ChildCountGet() > 0)
+                {
+                    Widget* child = content->ChildLastGet();
+                    LabelWidget* label = (typeid(*child) == typeid(LabelWidget)) ? static_cast<LabelWidget*>(child) : nullptr;
+                    if (label && !label->DestroyPendingGet() && !label->TransitionGet() && content->ChildDetach(label))
+                    {
+                        spareLabels.Add(label);
+                        continue;
+                    }
+                    if (!content->ChildRemove(child))
+                        content->ChildDetach(child);
+                }
+            }
             content->ChildrenRemoveAll();
             content->VisibilityIndexBuild();
         }
         lines.Clear();
         pieces.Clear();
+        pieceSpacings.Clear();
         contentSize = Point2F(0.0f, 0.0f);
+    }
+
+    void TextDocumentWidget::SpareLabelsFree()
+    {
+        // They go as removed pieces go: through the GUI manager's destroy
+        // queue while there is one (something may still hold them this
+        // frame), else at once.
+        bool queued = theGUIManager.InitializedCheck();
+        for (int i = spareLabels.SizeGet() - 1; i >= 0; --i)
+        {
+            LabelWidget* label = spareLabels[i];
+            if (queued)
+            {
+                theGUIManager.DestroyQueueAdd(label);
+                continue;
+            }
+            label->DestroyPendingSet();
+            bool deleteIt = label->DeleteOnDestroyCheck();
+            label->Deinit();
+            if (deleteIt)
+                delete label;
+        }
+        spareLabels.Clear();
     }
 
     Box2F TextDocumentWidget::TextBoxGet(const Box2F& measured, Font* font, const Point2F& scale)
@@ -515,11 +563,22 @@ namespace Ambrel
 
     void TextDocumentWidget::PieceAdd(LayoutState& state, char* piece, int length, const Box2F& box)
     {
-        LabelWidget* label = AMBREL_NEW(HEAP_DEFAULT) LabelWidget();
-        label->Init(nullptr, content);
+        LabelWidget* label;
+        if (spareLabels.SizeGet() > 0)
+        {
+            // Every setting a piece has is given again below.
+            label = spareLabels.LastGet();
+            spareLabels.RemoveLast();
+        }
+        else
+        {
+            label = AMBREL_NEW(HEAP_DEFAULT) LabelWidget();
+            label->Init(nullptr, content);
+        }
         label->TextScaleDownToFitSet(false);
         content->ChildAdd(label);
         pieces.Add(label);
+        pieceSpacings.Add(state.font->LineSpacingGet() * state.scale.y);
         lines.LastGet().pieceCount++;
         char kept = piece[length];
         piece[length] = 0;
@@ -632,6 +691,7 @@ namespace Ambrel
         if ((snapped.width > state.remaining) && !state.lineEmpty)
             LineAdd(state);
         pieces.Add(sprite);
+        pieceSpacings.Add(0.0f);
         lines.LastGet().pieceCount++;
         lines.LastGet().width += snapped.width;
         state.remaining -= snapped.width;
@@ -641,7 +701,13 @@ namespace Ambrel
 
     void TextDocumentWidget::TextProcess()
     {
-        ContentClear();
+        ContentClear(true);
+        TextLayout();
+        SpareLabelsFree();
+    }
+
+    void TextDocumentWidget::TextLayout()
+    {
         if (!content || !ClipContainerGet())
             return;
         Font* defaultFont = FontGet();
@@ -884,9 +950,7 @@ namespace Ambrel
                 Box2F b = piece->BoundsGet();
                 above = std::fmax(above, -b.y);
                 below = std::fmax(below, b.y + b.height);
-                LabelWidget* label = dynamic_cast<LabelWidget*>(piece);
-                if (label && label->FontGet())
-                    spacing = std::fmax(spacing, label->FontGet()->LineSpacingGet() * label->TextScaleGet().y);
+                spacing = std::fmax(spacing, pieceSpacings[line.pieceFirst + k]);
             }
             float advance = std::fmax(above + previousBelow, std::fmin(spacing, previousSpacing));
             if (line.pieceCount == 0)

@@ -31,6 +31,7 @@ namespace Ambrel
 {
     class Font;
     class EventRegistration;
+    class LabelWidget;
     class TextDocumentWidgetContentContainer;
 
     class TextDocumentWidget : public ScrollBoxWidget
@@ -114,8 +115,14 @@ namespace Ambrel
             bool lineBegunByBreak;
         };
 
-        // Removes every piece and line.
-        void ContentClear();
+        // TextProcess after clearing: the layout itself.
+        void TextLayout();
+        // Removes every piece and line. With keepLabels, the label pieces are
+        // taken out of the content whole and kept as spares for the next
+        // layout (which gives each of them all of its settings again).
+        void ContentClear(bool keepLabels = false);
+        // Destroys the spare labels that the layout did not take back.
+        void SpareLabelsFree();
         // Places the lines one below the other and the pieces along them.
         void LinesLayout();
         // "Text/<language>/<file name>.txt"; false when it does not fit.
@@ -145,8 +152,13 @@ namespace Ambrel
         Point2F textScaleBase;
         ColorRGBA8 textColor;
         Table<Line> lines;
-        // The pieces of all lines, line after line.
+        // The pieces of all lines, line after line, and for each its line
+        // spacing (of its font at its scale; 0 for a sprite).
         Table<Widget*> pieces;
+        Table<float> pieceSpacings;
+        // Label pieces of the previous layout, out of the tree, to be used
+        // again (last one first).
+        Table<LabelWidget*> spareLabels;
         int64_t textFileTime;
         EventRegistration* focusGainRegistration;
         // Layout scratch, kept between layouts.

@@ -17,6 +17,33 @@ namespace Ambrel
                 return (a.key < b.key) || ((a.key == b.key) && (a.index < b.index));
             }
         };
+
+        // Pieces come line by line, so the entries are out of order only
+        // within a line: insertion sort puts them in order in about one
+        // pass. When that turns out costly, the general sort finishes (the
+        // order is total, so both give the same result).
+        template <class Entry>
+        void NearlySortedSort(Entry* first, Entry* last)
+        {
+            long budget = 8 * (long)(last - first) + 64;
+            for (Entry* i = first + 1; i < last; ++i)
+            {
+                Entry value = *i;
+                Entry* j = i;
+                while ((j > first) && KeyLess()(value, *(j - 1)))
+                {
+                    *j = *(j - 1);
+                    --j;
+                    if (--budget < 0)
+                    {
+                        *j = value;
+                        std::sort(first, last, KeyLess());
+                        return;
+                    }
+                }
+                *j = value;
+            }
+        }
     }
 
     TextDocumentWidgetContentContainer::TextDocumentWidgetContentContainer()
@@ -87,8 +114,8 @@ namespace Ambrel
             bottomIndex.Add(IndexEntry{bottom, i});
             topIndex.Add(IndexEntry{top, i});
         }
-        std::sort(bottomIndex.begin(), bottomIndex.end(), KeyLess());
-        std::sort(topIndex.begin(), topIndex.end(), KeyLess());
+        NearlySortedSort(bottomIndex.begin(), bottomIndex.end());
+        NearlySortedSort(topIndex.begin(), topIndex.end());
 
         // From the back: keep an entry only when its index is not above the
         // index of the entry kept after it.

@@ -476,3 +476,98 @@ TEST_F(TextDocumentWidgetTest, WithoutFontOrClipContainer)
     bare->DocumentAreaSet(Box2F(0, 0, 10, 10));
     EXPECT_EQ(0, bare->LineCountGet());
 }
+
+// A new layout uses the previous layout's labels again: what it gives must be
+// what a layout from nothing gives, whatever the pieces held before (other
+// texts, colours, scales, a sprite between them, more or fewer pieces).
+TEST_F(TextDocumentWidgetTest, LayingOutAgainGivesWhatAFreshLayoutGives)
+{
+    struct PieceState
+    {
+        std::string type;
+        std::string text;
+        Box2F bounds;
+        Point2F position;
+        Font* font;
+        Point2F scale;
+        ColorRGBA8 color;
+        int alignment;
+        bool downToFit;
+        bool ascentDescentMax;
+        bool visible;
+        std::string name;
+        Widget* parent;
+
+        bool operator==(const PieceState& o) const
+        {
+            return type == o.type && text == o.text && bounds == o.bounds && position == o.position && font == o.font &&
+                   scale == o.scale && color == o.color && alignment == o.alignment && downToFit == o.downToFit &&
+                   ascentDescentMax == o.ascentDescentMax && visible == o.visible && name == o.name && parent == o.parent;
+        }
+    };
+    auto Snapshot = [](TextDocumentWidget* document) {
+        std::vector<PieceState> states;
+        ContainerWidget* content = document->ContentGet();
+        for (int i = 0; i < content->ChildCountGet(); ++i)
+        {
+            Widget* piece = content->ChildGet(i);
+            PieceState s{piece->TypeNameGet(), "", piece->BoundsGet(), piece->PositionGet(), nullptr, Point2F(), ColorRGBA8(),
+                         0, false, false, piece->VisibleCheck(), piece->NameGet(), piece->ParentGet()};
+            if (LabelWidget* label = dynamic_cast<LabelWidget*>(piece))
+            {
+                s.text = label->TextGet() ? label->TextGet() : "(null)";
+                s.font = label->FontGet();
+                s.scale = label->TextScaleGet();
+                s.color = label->TextColorGet();
+                s.alignment = label->TextAlignmentGet();
+                s.downToFit = label->TextScaleDownToFitGet();
+                s.ascentDescentMax = label->TextAscentDescentMaxUseGet();
+            }
+            states.push_back(s);
+        }
+        // The lines list the same pieces in the same order.
+        int k = 0;
+        for (int l = 0; l < document->LineCountGet(); ++l)
+            for (int p = 0; p < document->LineGet(l).pieceCount; ++p, ++k)
+                EXPECT_EQ(content->ChildGet(k), document->LinePieceGet(l, p));
+        EXPECT_EQ(content->ChildCountGet(), k);
+        return states;
+    };
+    const char* texts[] = {
+        "one <TextColor=9|8|7|6>two three</TextColor> four <TextScale=2|3>five six seven</TextScale> eight nine ten",
+        "a<Sprite=Nothing>b <TextColor=1|2|3|4>c</TextColor>\n\nd e f g h i j k l m n o p q r s t u v w",
+        "short",
+        "<TextScale=0.5|0.5>many small words to wrap over several lines of the narrow page here</TextScale> end",
+    };
+    const int count = (int)(sizeof(texts) / sizeof(texts[0]));
+    std::vector<std::vector<PieceState>> fresh;
+    for (int t = 0; t < count; ++t)
+    {
+        TextDocumentWidget* document = Build(90, 300);
+        ASSERT_NE(nullptr, document);
+        OutputCapture quiet;
+        document->TextSet(texts[t]);
+        fresh.push_back(Snapshot(document));
+        ASSERT_FALSE(fresh.back().empty());
+        theGUIManager.Deinit();
+    }
+    TextDocumentWidget* document = Build(90, 300);
+    ASSERT_NE(nullptr, document);
+    OutputCapture quiet;
+    const int order[] = {0, 1, 2, 3, 1, 0, 3, 2, 0};
+    for (int t : order)
+    {
+        SCOPED_TRACE(texts[t]);
+        document->TextSet(texts[t]);
+        theGUIManager.DestroyQueueFlush();
+        std::vector<PieceState> again = Snapshot(document);
+        ASSERT_EQ(fresh[t].size(), again.size());
+        for (size_t i = 0; i < again.size(); ++i)
+        {
+            // The parent differs only by being another document's content.
+            EXPECT_EQ((Widget*)document->ContentGet(), again[i].parent);
+            again[i].parent = fresh[t][i].parent;
+            EXPECT_TRUE(fresh[t][i] == again[i]) << "piece " << i << ": " << again[i].text;
+        }
+    }
+}
