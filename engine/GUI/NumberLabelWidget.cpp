@@ -12,6 +12,8 @@
 
 namespace Ambrel
 {
+    unsigned long long NumberLabelWidget::valueChangeCount = 0;
+
     NumberLabelWidget::NumberLabelWidget()
         : value(0.0), textFormatExpression(nullptr), textFormatFunction(nullptr), textFormatData(nullptr), textLengthMax(32),
           textBuffer(nullptr)
@@ -26,6 +28,7 @@ namespace Ambrel
     {
         LabelWidget::Init(nameNew, parentNew);
         value = 0.0;
+        valueChangeCount++;
         StringFree(&textFormatExpression);
         textFormatFunction = nullptr;
         textFormatData = nullptr;
@@ -94,6 +97,7 @@ namespace Ambrel
     void NumberLabelWidget::ValueSet(double valueNew)
     {
         value = valueNew;
+        valueChangeCount++;
         ValueRefresh();
     }
 

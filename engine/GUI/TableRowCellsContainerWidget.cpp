@@ -7,12 +7,51 @@
 
 namespace Ambrel
 {
+    unsigned long long TableRowCellsContainerWidget::cellsChangeCount = 0;
+
     TableRowCellsContainerWidget::TableRowCellsContainerWidget() : table(nullptr)
     {
     }
 
     TableRowCellsContainerWidget::~TableRowCellsContainerWidget()
     {
+    }
+
+    void TableRowCellsContainerWidget::ChildAddAfter(Widget* child)
+    {
+        cellsChangeCount++;
+        ContainerWidget::ChildAddAfter(child);
+    }
+
+    void TableRowCellsContainerWidget::ChildRemoveBefore(Widget* child)
+    {
+        cellsChangeCount++;
+        ContainerWidget::ChildRemoveBefore(child);
+    }
+
+    void TableRowCellsContainerWidget::ChildRemoveAfter(Widget* child)
+    {
+        cellsChangeCount++;
+        ContainerWidget::ChildRemoveAfter(child);
+    }
+
+    bool TableRowCellsContainerWidget::ChildDetach(Widget* child)
+    {
+        cellsChangeCount++;
+        return ContainerWidget::ChildDetach(child);
+    }
+
+    void TableRowCellsContainerWidget::ChildrenRemoveAll()
+    {
+        cellsChangeCount++;
+        ContainerWidget::ChildrenRemoveAll();
+        cellsChangeCount++;
+    }
+
+    void TableRowCellsContainerWidget::ChildrenSort(ContainerWidgetComparator* comparator)
+    {
+        cellsChangeCount++;
+        ContainerWidget::ChildrenSort(comparator);
     }
 
     const char* TableRowCellsContainerWidget::TypeNameGet()

@@ -35,10 +35,22 @@ namespace Ambrel
                 __builtin_prefetch(children.DataGet() + column);
         }
 
+        // Every change of the cells any row holds counts (added, removed,
+        // detached, reordered), so a cache of cell values knows it is still
+        // right.
+        void ChildAddAfter(Widget* child) override;
+        void ChildRemoveBefore(Widget* child) override;
+        void ChildRemoveAfter(Widget* child) override;
+        bool ChildDetach(Widget* child) override;
+        void ChildrenRemoveAll() override;
+        void ChildrenSort(ContainerWidgetComparator* comparator) override;
+        static unsigned long long CellsChangeCountGet() { return cellsChangeCount; }
+
         void TableSet(TableWidget* tableNew) { table = tableNew; }
         TableWidget* TableGet() const { return table; }
 
     protected:
         TableWidget* table;
+        static unsigned long long cellsChangeCount;
     };
 }

@@ -30,12 +30,35 @@ namespace Ambrel
         : sortAscending(false), sortColumn(-1), selectedRow(nullptr), scrollBox(nullptr), rowTemplate(nullptr),
           enterPressFunction(nullptr), enterPressData(nullptr), selectionChangeFunction(nullptr), selectionChangeData(nullptr),
           rowDoubleClickFunction(nullptr), rowDoubleClickData(nullptr), shiftDownOnEnter(false), layoutCount(0),
-          layoutHeight(0.0f), rowAdding(false)
+          layoutHeight(0.0f), rowAdding(false), keyCacheColumn(-1), keyCacheValueCount(0), keyCacheCellsCount(0)
     {
+        keyCache.Init(allocatorDefault);
     }
 
     TableWidget::~TableWidget()
     {
+        keyCache.Deinit();
+    }
+
+    void TableWidget::KeyCacheClear()
+    {
+        keyCache.Deinit();
+        keyCache.Init(allocatorDefault);
+        keyCacheColumn = -1;
+    }
+
+    bool TableWidget::KeyCacheCheck(ContainerWidget* rows, int count, int column)
+    {
+        if ((column < 0) || (column != keyCacheColumn) || (keyCache.SizeGet() != count) ||
+            (keyCacheValueCount != NumberLabelWidget::ValueChangeCountGet()) ||
+            (keyCacheCellsCount != TableRowCellsContainerWidget::CellsChangeCountGet()))
+            return false;
+        for (int i = 0; i < count; i++)
+        {
+            if (rows->ChildGet(i) != keyCache[i].row)
+                return false;
+        }
+        return true;
     }
 
     void TableWidget::TableDefaultsSet()
@@ -55,6 +78,7 @@ namespace Ambrel
         layoutCount = 0;
         layoutHeight = 0.0f;
         rowAdding = false;
+        KeyCacheClear();
         for (HoldTracker& tracker : holdTrackers)
         {
             tracker = HoldTracker(HoldStartDelayGet(), HoldIntervalDurationGet());
@@ -155,6 +179,7 @@ namespace Ambrel
         selectionChangeFunction = nullptr;
         rowDoubleClickFunction = nullptr;
         ContainerWidget::Deinit();
+        KeyCacheClear();
         scrollBox = nullptr;
         delete rowTemplate;
         rowTemplate = nullptr;
@@ -488,12 +513,14 @@ namespace Ambrel
         if (row && (row == selectedRow))
             selectedRow = nullptr;
         layoutCount = 0;
+        KeyCacheClear();
     }
 
     void TableWidget::RowArrived()
     {
         if (!rowAdding)
             layoutCount = 0;
+        KeyCacheClear();
     }
 
     // ---------------------------------------------------------------- sorting
@@ -557,9 +584,19 @@ namespace Ambrel
             entries.Init(allocatorTable[HEAP_TEMP]);
             steps.Init(allocatorTable[HEAP_TEMP]);
             entries.Reserve(count);
-            steps.Reserve(count);
-            bool rowsOnly = true;
-            for (int i = 0; i < count; i++)
+            // Number keys from the last sort by this column, when nothing
+            // they depend on changed: the walk to thousands of cells is
+            // spared.
+            bool cacheUse = typeid(*rowComparator) == typeid(NumberLabelComparator);
+            bool cached = cacheUse && KeyCacheCheck(rows, count, column);
+            for (int i = 0; cached && (i < count); i++)
+            {
+                const KeyCacheEntry& key = keyCache[i];
+                TableRowWidgetComparator::Entry entry = {key.number, nullptr, key.valid, static_cast<TableRowWidget*>(key.row), i};
+                entries.Add(entry);
+            }
+            bool rowsOnly = !cached || (entries.SizeGet() == count);
+            for (int i = 0; !cached && (i < count); i++)
             {
                 if (i + ahead < count)
                     __builtin_prefetch(rows->ChildGet(i + ahead));
@@ -575,16 +612,20 @@ namespace Ambrel
                 entries.Add(entry);
             }
             rowsOnly = rowsOnly && (entries.SizeGet() == count);
+            bool walk = rowsOnly && !cached;
+            if (walk)
+                steps.Reserve(count);
             // The cells containers.
-            for (int i = 0; rowsOnly && (i < count); i++)
+            for (int i = 0; walk && (i < count); i++)
             {
                 if (i + ahead < count)
                     entries[i + ahead].row->CellsPrefetch();
                 steps.Add(entries[i].row->CellsGet());
             }
-            rowsOnly = rowsOnly && (steps.SizeGet() == count);
+            walk = walk && (steps.SizeGet() == count);
+            rowsOnly = rowsOnly && (cached || walk);
             // The cells.
-            for (int i = 0; rowsOnly && (i < count); i++)
+            for (int i = 0; walk && (i < count); i++)
             {
                 if ((i + ahead < count) && steps[i + ahead])
                     static_cast<TableRowCellsContainerWidget*>(steps[i + ahead])->ChildrenPrefetch();
@@ -594,13 +635,26 @@ namespace Ambrel
                 steps[i] = cells ? cells->CellQuickGet(column) : nullptr;
             }
             // The keys.
-            for (int i = 0; rowsOnly && (i < count); i++)
+            for (int i = 0; walk && (i < count); i++)
             {
                 if ((i + ahead < count) && steps[i + ahead])
                     __builtin_prefetch(steps[i + ahead]);
                 rowComparator->CellKeyGet(steps[i], &entries[i]);
             }
             steps.Deinit();
+            if (walk && cacheUse)
+            {
+                KeyCacheClear();
+                keyCache.Reserve(count);
+                for (int i = 0; i < count; i++)
+                {
+                    KeyCacheEntry key = {entries[i].number, entries[i].row, entries[i].valid};
+                    keyCache.Add(key);
+                }
+                keyCacheColumn = keyCache.SizeGet() == count ? column : -1;
+                keyCacheValueCount = NumberLabelWidget::ValueChangeCountGet();
+                keyCacheCellsCount = TableRowCellsContainerWidget::CellsChangeCountGet();
+            }
             if (rowsOnly && (entries.SizeGet() == count))
             {
                 rowComparator->EntriesSort(entries.DataGet(), count);
@@ -610,6 +664,27 @@ namespace Ambrel
                 for (int i = 0; i < count; i++)
                     order.Add(entries[i].index);
                 bool placed = clip->ChildrenOrderSet(order.DataGet(), order.SizeGet());
+                // The cache follows the rows (checked again before use).
+                if (placed && (keyCacheColumn >= 0) && (keyCache.SizeGet() == count))
+                {
+                    Table<KeyCacheEntry> previous;
+                    previous.Init(allocatorTable[HEAP_TEMP]);
+                    previous.Insert(keyCache.DataGet(), count, 0);
+                    if (previous.SizeGet() == count)
+                    {
+                        for (int i = 0; i < count; i++)
+                            keyCache[i] = previous[order[i]];
+                    }
+                    else
+                    {
+                        KeyCacheClear();
+                    }
+                    previous.Deinit();
+                }
+                else if (!placed)
+                {
+                    KeyCacheClear();
+                }
                 order.Deinit();
                 entries.Deinit();
                 if (placed)

@@ -2,6 +2,7 @@
 
 #include "GUI/ContainerWidget.h"
 #include "GUI/HoldTracker.h"
+#include "core/Table.h"
 
 // A vertical list of rows built from a row template inside a scroll box,
 // with one selected row, keyboard navigation (arrows, page up and down,
@@ -125,7 +126,21 @@ namespace Ambrel
             HOLD_COUNT = 5
         };
 
+        // A number key of each row as the last sort by a number column read
+        // it, in row order (the rows are recorded to check the order).
+        struct KeyCacheEntry
+        {
+            double number;
+            Widget* row;
+            bool valid;
+        };
+
         void KeyboardUpdate(int t);
+        void KeyCacheClear();
+        // True when the cache holds the keys of that column for the rows
+        // as they are now: no number label value and no row's cells
+        // changed since it was filled, and the same rows in the same order.
+        bool KeyCacheCheck(ContainerWidget* rows, int count, int column);
         // Places the rows from index first on, trusting the ones above.
         void RowsLayoutFrom(int first);
         void MissingReport(const char* part);
@@ -149,5 +164,9 @@ namespace Ambrel
         int layoutCount;
         float layoutHeight;
         bool rowAdding;
+        Table<KeyCacheEntry> keyCache;
+        int keyCacheColumn;
+        unsigned long long keyCacheValueCount;
+        unsigned long long keyCacheCellsCount;
     };
 }

@@ -3,6 +3,7 @@
 // visited per frame, the Lua events with GUI scripting on, and damaged
 // layer files.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,41 @@ TEST_F(TableWidgetTest, TitlesSortAscendingThenDescendingAndTheOtherColumnGoesBa
     char value[64];
     ASSERT_TRUE(table->ValueTextGet(value, (int)sizeof(value)));
     EXPECT_STREQ("4,5,0,up", value);
+}
+
+TEST_F(TableWidgetTest, NumberSortsOrderSignsZerosAndInfinitiesAndSeeEveryLaterChange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TableWidget* table = TableBuild(6, {3.0, -0.0, 0.0, -inf, nan, 2.5e300});
+    ASSERT_NE(nullptr, table);
+    // The zeros are equal (kept in order both ways); NaN sorts last.
+    table->RowsSort(1, true);
+    EXPECT_EQ("Name3 Name1 Name2 Name0 Name5 Name4", Names(table));
+    table->RowsSort(1, false);
+    EXPECT_EQ("Name5 Name0 Name1 Name2 Name3 Name4", Names(table));
+
+    // Keys read by one sort must not outlive a change: a value set, rows
+    // moved by another column, removed and added, a cell removed.
+    table->RowsSort(0, true);
+    static_cast<NumberLabelWidget*>(table->CellGet(0, 1))->ValueSet(-1e9);
+    table->RowsSort(1, true);
+    EXPECT_EQ("Name3 Name0 Name1 Name2 Name5 Name4", Names(table));
+    table->RowsSort(0, false);
+    table->RowsSort(1, true);
+    EXPECT_EQ("Name3 Name0 Name2 Name1 Name5 Name4", Names(table));
+    ASSERT_TRUE(table->RowRemove(1));
+    TableRowWidget* row = table->RowAdd();
+    static_cast<LabelWidget*>(row->CellGet(0))->TextSet("New");
+    static_cast<NumberLabelWidget*>(row->CellGet(1))->ValueSet(1.0);
+    table->RowsSort(1, true);
+    EXPECT_EQ("Name3 Name2 Name1 New Name5 Name4", Names(table));
+    // A row without the cell sorts last, in its place among those without.
+    ASSERT_TRUE(table->RowGet(2)->CellsGet()->ChildRemove(table->CellGet(2, 1)));
+    table->RowsSort(1, true);
+    EXPECT_EQ("Name3 Name2 New Name5 Name1 Name4", Names(table));
+    table->RowsSort(1, false);
+    EXPECT_EQ("Name5 New Name2 Name3 Name1 Name4", Names(table));
 }
 
 TEST_F(TableWidgetTest, RowPathsReachCellsAndOtherFormsAreReported)
