@@ -40,26 +40,65 @@ namespace Ambrel
             return ((heapId >= 0) && (heapId < ALLOCATOR_TABLE_SIZE)) ? allocatorTable[heapId] : allocatorDefault;
         }
 
-        // The union of what a walk drew.
+        // The larger and the smaller of two floats, as std::fmax and
+        // std::fmin give them for numbers, without a library call per glyph.
+        inline float Larger(float a, float b) { return (a > b) ? a : b; }
+        inline float Smaller(float a, float b) { return (a < b) ? a : b; }
+
+        // The union of what a walk drew: the same sums as uniting a Box2F
+        // per glyph (Box2F::UnionGet), kept in locals.
         struct BoundsCollector
         {
             bool includeBlanks;
-            Box2F bounds;
+            float x;
+            float y;
+            float width;
+            float height;
 
-            void Glyph(float x, float y, const FontGlyph* glyph)
+            void Add(float left, float top, float addedWidth, float addedHeight)
             {
-                bounds = bounds.UnionGet(Box2F(x, y - glyph->baselineOffset, glyph->rect.width, glyph->rect.height));
+                if ((width <= 0.0f) || (height <= 0.0f))
+                {
+                    x = left;
+                    y = top;
+                    width = addedWidth;
+                    height = addedHeight;
+                    return;
+                }
+                if ((addedWidth <= 0.0f) || (addedHeight <= 0.0f))
+                {
+                    return;
+                }
+                float x0 = Smaller(x, left);
+                float y0 = Smaller(y, top);
+                float x1 = Larger(x + width, left + addedWidth);
+                float y1 = Larger(y + height, top + addedHeight);
+                x = x0;
+                y = y0;
+                width = x1 - x0;
+                height = y1 - y0;
             }
 
-            void Blank(float x, float y, float width)
+            void Glyph(float penX, float penY, const FontGlyph* glyph)
+            {
+                Add(penX, penY - glyph->baselineOffset, glyph->rect.width, glyph->rect.height);
+            }
+
+            void Blank(float penX, float penY, float blankWidth)
             {
                 if (includeBlanks)
                 {
-                    bounds = bounds.UnionGet(Box2F(x, y - 1.0f, width, 1.0f));
+                    Add(penX, penY - 1.0f, blankWidth, 1.0f);
                 }
             }
 
             bool CharacterEnd(int) { return true; }
+
+            // (0, 0, 0, 0) when nothing was drawn.
+            Box2F BoundsGet() const
+            {
+                return ((width <= 0.0f) || (height <= 0.0f)) ? Box2F() : Box2F(x, y, width, height);
+            }
         };
 
         // The bounds so far, handed on after every character or after the
@@ -86,7 +125,7 @@ namespace Ambrel
                         return true;
                     }
                 }
-                return visit(walked, collector.bounds.EmptyCheck() ? Box2F() : collector.bounds, data);
+                return visit(walked, collector.BoundsGet(), data);
             }
         };
 
@@ -326,9 +365,9 @@ namespace Ambrel
         {
             return Box2F();
         }
-        BoundsCollector collector = {includeBlanks, Box2F()};
+        BoundsCollector collector = {includeBlanks, 0.0f, 0.0f, 0.0f, 0.0f};
         TextWalk(text, byteCount, collector);
-        return collector.bounds.EmptyCheck() ? Box2F() : collector.bounds;
+        return collector.BoundsGet();
     }
 
     Box2F FontBitmapDefault::BoundsGet(const char* text, int byteCount, bool includeBlanks)
@@ -348,7 +387,7 @@ namespace Ambrel
         {
             return;
         }
-        BoundsWalker walker = {{includeBlanks, Box2F()}, text, byteCount, wordEndsOnly, visit, data};
+        BoundsWalker walker = {{includeBlanks, 0.0f, 0.0f, 0.0f, 0.0f}, text, byteCount, wordEndsOnly, visit, data};
         TextWalk(text, byteCount, walker);
     }
 
