@@ -25,6 +25,10 @@ namespace Ambrel
         template <class Entry>
         void NearlySortedSort(Entry* first, Entry* last)
         {
+            if (last - first < 2)
+            {
+                return;
+            }
             long budget = 8 * (long)(last - first) + 64;
             for (Entry* i = first + 1; i < last; ++i)
             {

@@ -6,6 +6,7 @@
 #include "core/Assert.h"
 #include "core/DebugOutput.h"
 #include "core/Memory.h"
+#include "core/QuorlString.h"
 #include "core/Table.h"
 #include "core/Unicode.h"
 #include "data/FileManager.h"
@@ -345,10 +346,14 @@ namespace Ambrel
         {
             return;
         }
+        // The key's name belongs to the cache entry, which goes with the
+        // last reference: the list is printed from a copy.
+        char name[fontPathSize];
+        QuorlStrncpy(name, key.fileName ? key.fileName : "", (int)sizeof(name));
         Font* released = (Font*)cache.ReferenceRemoveByData(font);
         if (released)
         {
-            UndefinedCharactersOfFontPrint(key.fileName, released);
+            UndefinedCharactersOfFontPrint(name, released);
             FontDestroy(released);
         }
     }
