@@ -428,20 +428,7 @@ namespace Ambrel
             else
                 member->ArraySet();
         }
-        top.scrollPosition = ScrollGet();
-        RowsRemoveAll();
-        LevelPush(member, typeName);
-        if (DataSetHelper())
-        {
-            ScrollRestore(Point2F(0.0f, 0.0f));
-            return true;
-        }
-        // The level that was shown comes back.
-        RowsRemoveAll();
-        LevelPop();
-        DataRefresh();
-        ScrollRestore(levels.LastGet().scrollPosition);
-        return false;
+        return LevelEnter(member, typeName);
     }
 
     bool JSONEditorWidget::DataPush(int index)
@@ -467,16 +454,22 @@ namespace Ambrel
         JSONValue* element = top.value->ArrayGet(index);
         if (element->NullCheck())
             return false;
-        // Saved here as well, so coming back to a long array finds the
-        // element that was opened where it was.
-        top.scrollPosition = ScrollGet();
+        return LevelEnter(element, typeName);
+    }
+
+    bool JSONEditorWidget::LevelEnter(JSONValue* value, const char* typeName)
+    {
+        // The scroll position is saved for either kind of push, so coming
+        // back to a long array finds the element that was opened where it was.
+        levels.LastGet().scrollPosition = ScrollGet();
         RowsRemoveAll();
-        LevelPush(element, typeName);
+        LevelPush(value, typeName);
         if (DataSetHelper())
         {
             ScrollRestore(Point2F(0.0f, 0.0f));
             return true;
         }
+        // The level that was shown comes back.
         RowsRemoveAll();
         LevelPop();
         DataRefresh();

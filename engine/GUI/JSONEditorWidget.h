@@ -102,6 +102,9 @@ namespace Ambrel
         void EditorFieldsClear();
         void TemplatesFree();
         void LevelPush(JSONValue* value, const char* typeName);
+        // Saves the scroll position, shows the value as a new level and
+        // scrolls to its top; on failure the level that was shown comes back.
+        bool LevelEnter(JSONValue* value, const char* typeName);
         void LevelPop();
         void LevelsClear();
         void RowsRemoveAll();
