@@ -86,8 +86,8 @@ namespace Ambrel
             {TAG_SPRITE, "<Sprite=", 8, true},
         };
 
-        // Where a growing prefix of a line's rest stops fitting: the longest
-        // fitting prefix, and the last blank before which it still fits.
+        // Where a growing prefix of a word longer than the page stops
+        // fitting, character by character.
         struct FitWalk
         {
             const char* rest;
@@ -98,35 +98,49 @@ namespace Ambrel
             Point2F scale;
             int fitBytes;
             Box2F fitBox;
-            bool blankFound;
-            int blankBytes;
-            Box2F blankBox;
             bool overflow;
-
-            bool Fits(const Box2F& measured) const
-            {
-                return measured.x * scale.x + measured.width * scale.x <= limit;
-            }
 
             static bool Visit(int byteCount, const Box2F& bounds, void* data)
             {
                 FitWalk* walk = (FitWalk*)data;
-                if (!walk->Fits(bounds))
+                if (bounds.x * walk->scale.x + bounds.width * walk->scale.x > walk->limit)
                 {
                     walk->overflow = true;
                     return false;
                 }
                 walk->fitBytes = byteCount;
                 walk->fitBox = bounds;
-                if (BlankCheck(walk->rest[byteCount]))
-                {
-                    walk->blankFound = true;
-                    walk->blankBytes = byteCount;
-                    walk->blankBox = bounds;
-                }
                 return true;
             }
         };
+
+        // The value text of the last tag of a kind that parsed, and what it
+        // gave.
+        template <class Value>
+        struct TagValueParsed
+        {
+            char text[TextDocumentWidget::TAG_VALUE_SIZE] = {};
+            Value value;
+
+            bool Check(const char* valueText) const { return text[0] && (strcmp(text, valueText) == 0); }
+            void Set(const char* valueText, const Value& parsed)
+            {
+                strcpy(text, valueText);
+                value = parsed;
+            }
+        };
+
+        // Label pieces lie apart in memory and are met one after another:
+        // the one a few steps ahead is fetched whole while this one is
+        // worked on.
+        const int PIECE_AHEAD = 4;
+
+        void LabelPrefetch(const LabelWidget* label)
+        {
+            const char* bytes = (const char*)label;
+            for (size_t offset = 0; offset < sizeof(LabelWidget); offset += 64)
+                __builtin_prefetch(bytes + offset, 1);
+        }
 
         int CharacterLengthGet(const char* p)
         {
@@ -168,6 +182,7 @@ namespace Ambrel
         lines.Init(allocatorTable[HEAP_DEFAULT]);
         pieces.Init(allocatorTable[HEAP_DEFAULT]);
         pieceSpacings.Init(allocatorTable[HEAP_DEFAULT]);
+        pieceBoxes.Init(allocatorTable[HEAP_DEFAULT]);
         spareLabels.Init(allocatorTable[HEAP_DEFAULT]);
         if (specification)
             ScrollBoxWidget::Init(nameNew, parentNew, specification);
@@ -237,6 +252,7 @@ namespace Ambrel
         lines.Deinit();
         pieces.Deinit();
         pieceSpacings.Deinit();
+        pieceBoxes.Deinit();
         spareLabels.Deinit();
         StringFree(&text);
         SourcesClear();
@@ -497,6 +513,9 @@ namespace Ambrel
                 // way out) is taken out whole; everything else is removed.
                 while (content->ChildCountGet() > 0)
                 {
+                    int count = content->ChildCountGet();
+                    if (count > PIECE_AHEAD)
+                        __builtin_prefetch(content->ChildGet(count - 1 - PIECE_AHEAD));
                     Widget* child = content->ChildLastGet();
                     LabelWidget* label = (typeid(*child) == typeid(LabelWidget)) ? static_cast<LabelWidget*>(child) : nullptr;
                     if (label && !label->DestroyPendingGet() && !label->TransitionGet() && content->ChildDetach(label))
@@ -514,6 +533,7 @@ namespace Ambrel
         lines.Clear();
         pieces.Clear();
         pieceSpacings.Clear();
+        pieceBoxes.Clear();
         contentSize = Point2F(0.0f, 0.0f);
     }
 
@@ -553,6 +573,7 @@ namespace Ambrel
         Line line;
         line.width = 0.0f;
         line.height = state.font->LineSpacingGet() * state.scale.y;
+        line.baseline = 0.0f;
         line.pieceFirst = pieces.SizeGet();
         line.pieceCount = 0;
         lines.Add(line);
@@ -569,6 +590,8 @@ namespace Ambrel
             // Every setting a piece has is given again below.
             label = spareLabels.LastGet();
             spareLabels.RemoveLast();
+            if (spareLabels.SizeGet() > PIECE_AHEAD)
+                LabelPrefetch(spareLabels[spareLabels.SizeGet() - 1 - PIECE_AHEAD]);
         }
         else
         {
@@ -579,6 +602,7 @@ namespace Ambrel
         content->ChildAdd(label);
         pieces.Add(label);
         pieceSpacings.Add(state.font->LineSpacingGet() * state.scale.y);
+        pieceBoxes.Add(box);
         lines.LastGet().pieceCount++;
         char kept = piece[length];
         piece[length] = 0;
@@ -618,38 +642,35 @@ namespace Ambrel
             // One walk over the word ends finds whether the rest fits and
             // the last blank before which it fits (the widths of prefixes
             // only grow, so nothing after the first word end that does not
-            // fit can fit).
-            FitWalk walk;
-            walk.rest = rest;
-            walk.limit = std::floor(state.remaining);
-            walk.scale = state.scale;
-            walk.fitBytes = 0;
-            walk.fitBox = Box2F();
-            walk.blankFound = BlankCheck(rest[0]) && walk.Fits(Box2F());
-            walk.blankBytes = 0;
-            walk.blankBox = Box2F();
-            walk.overflow = false;
-            state.font->BoundsWalk(rest, restLength, true, true, &FitWalk::Visit, &walk);
+            // fit can fit). The right edge (scaled) fits when, taken up to a
+            // whole pixel, it is at most the room left: when it is at most
+            // the room taken down to a whole pixel.
+            Font::WordsFit fit;
+            state.font->WordsFitGet(rest, restLength, std::floor(state.remaining), state.scale.x, &fit);
 
             int pieceLength = 0;
             Box2F measured;
-            if (!walk.overflow)
+            if (!fit.overflow)
             {
                 pieceLength = restLength;
-                measured = walk.fitBox;
+                measured = Box2F(fit.fitLeft, 0.0f, fit.fitWidth, 0.0f);
             }
             else
             {
                 state.wrapPending = true;
-                if (walk.blankFound)
+                if (fit.blankFound)
                 {
-                    pieceLength = walk.blankBytes;
-                    measured = walk.blankBox;
+                    pieceLength = fit.blankBytes;
+                    measured = Box2F(fit.blankLeft, 0.0f, fit.blankWidth, 0.0f);
                 }
                 else if (state.lineEmpty)
                 {
                     // A word longer than the page: split between characters,
                     // at least one character per line so the layout ends.
+                    FitWalk walk;
+                    walk.rest = rest;
+                    walk.limit = std::floor(state.remaining);
+                    walk.scale = state.scale;
                     walk.fitBytes = 0;
                     walk.fitBox = Box2F();
                     walk.overflow = false;
@@ -692,6 +713,7 @@ namespace Ambrel
             LineAdd(state);
         pieces.Add(sprite);
         pieceSpacings.Add(0.0f);
+        pieceBoxes.Add(snapped);
         lines.LastGet().pieceCount++;
         lines.LastGet().width += snapped.width;
         state.remaining -= snapped.width;
@@ -753,6 +775,10 @@ namespace Ambrel
         bool inColor = false;
         LineAdd(state);
 
+        // Documents repeat the same few scales and colours: the last of each
+        // that parsed is not parsed again.
+        TagValueParsed<Point2F> scaleParsed;
+        TagValueParsed<ColorRGBA8> colorParsed;
         const char* p = text;
         const char* closeMissingFrom = nullptr;
         for (;;)
@@ -766,6 +792,7 @@ namespace Ambrel
             bool lineBreak = false;
             for (;; ++q)
             {
+                q += strcspn(q, "\n\r<");
                 char c = *q;
                 if (c == 0)
                 {
@@ -782,7 +809,9 @@ namespace Ambrel
                     continue;
                 for (const TagName& candidate : tagNames)
                 {
-                    if (!PrefixCheck(q, candidate.text, candidate.length))
+                    // The second and third bytes tell most tags apart
+                    // without a call.
+                    if ((q[1] != candidate.text[1]) || (q[2] != candidate.text[2]) || !PrefixCheck(q, candidate.text, candidate.length))
                         continue;
                     bool active = ((candidate.type == TAG_FONT) && !inFont) || ((candidate.type == TAG_FONT_END) && inFont) ||
                                   ((candidate.type == TAG_SCALE) && !inScale) || ((candidate.type == TAG_SCALE_END) && inScale) ||
@@ -851,8 +880,13 @@ namespace Ambrel
                 if (!ValueCopy(scaleText, (int)sizeof(scaleText), value, valueLength))
                     WarningPrintf("TextDocumentWidget::TextProcess -- TextScale specification \"%s\" is longer than the maximum (%d)\n", scaleText, (int)TAG_VALUE_SIZE);
                 Point2F parsed;
-                if (parsed.Parse(scaleText))
+                if (scaleParsed.Check(scaleText))
+                    scaleNext = scaleParsed.value;
+                else if (parsed.Parse(scaleText))
+                {
                     scaleNext = Point2F(parsed.x * scaleBase.x, parsed.y * scaleBase.y);
+                    scaleParsed.Set(scaleText, scaleNext);
+                }
                 else
                 {
                     WarningPrintf("TextDocumentWidget::TextProcess -- Incorrectly formatted text scale: %s\n   Correct format is x|y.", scaleText);
@@ -871,8 +905,13 @@ namespace Ambrel
                 if (!ValueCopy(colorText, (int)sizeof(colorText), value, valueLength))
                     WarningPrintf("TextDocumentWidget::TextProcess -- TextColor specification \"%s\" is longer than the maximum (%d)\n", colorText, (int)TAG_VALUE_SIZE);
                 ColorRGBA8 parsed;
-                if (parsed.Parse(colorText))
+                if (colorParsed.Check(colorText))
+                    colorNext = colorParsed.value;
+                else if (parsed.Parse(colorText))
+                {
                     colorNext = parsed;
+                    colorParsed.Set(colorText, parsed);
+                }
                 else
                 {
                     WarningPrintf("TextDocumentWidget::TextProcess -- Incorrectly formatted text color: %s\n   Correct format is red|green|blue|alpha.", colorText);
@@ -929,25 +968,21 @@ namespace Ambrel
     {
         int flags = TextAlignmentGet();
         float pageWidth = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().width : 0.0f;
-        float contentWidth = 0.0f;
+        float pageHeight = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().height : 0.0f;
+        // Each line's baseline below the previous one's, from the pieces'
+        // boxes as the layout gave them.
         float baseline = 0.0f;
         float previousBelow = 0.0f;
         float previousSpacing = 0.0f;
         for (int l = 0; l < lines.SizeGet(); ++l)
         {
-            const Line& line = lines[l];
-            float x = 0.0f;
-            if (flags & Font::ALIGN_CENTER_HORIZONTAL)
-                x = (pageWidth - line.width) / 2.0f;
-            else if (flags & Font::ALIGN_RIGHT)
-                x = pageWidth - line.width;
+            Line& line = lines[l];
             float above = 0.0f;
             float below = 0.0f;
             float spacing = 0.0f;
             for (int k = 0; k < line.pieceCount; ++k)
             {
-                Widget* piece = pieces[line.pieceFirst + k];
-                Box2F b = piece->BoundsGet();
+                const Box2F& b = pieceBoxes[line.pieceFirst + k];
                 above = std::fmax(above, -b.y);
                 below = std::fmax(below, b.y + b.height);
                 spacing = std::fmax(spacing, pieceSpacings[line.pieceFirst + k]);
@@ -956,38 +991,47 @@ namespace Ambrel
             if (line.pieceCount == 0)
                 advance = std::fmax(advance, line.height);
             baseline += advance;
-            for (int k = 0; k < line.pieceCount; ++k)
-            {
-                Widget* piece = pieces[line.pieceFirst + k];
-                Box2F b = piece->BoundsGet();
-                piece->PositionSet(Point2F(x - b.x, baseline));
-                x += b.width;
-            }
-            contentWidth = std::fmax(contentWidth, x);
+            line.baseline = baseline;
             previousBelow = below;
             previousSpacing = spacing;
         }
         float height = baseline + previousBelow;
-        float pageHeight = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().height : 0.0f;
+        float offset = 0.0f;
         if (pageHeight > height)
         {
-            float offset = 0.0f;
             if (flags & Font::ALIGN_CENTER_VERTICAL)
                 offset = std::floor((pageHeight - height) / 2.0f);
             else if (flags & Font::ALIGN_BOTTOM)
                 offset = std::floor(pageHeight - height);
+            height += offset;
+        }
+        // The pieces along their lines; each piece's box becomes its box in
+        // the content (its top and height are what the visibility index
+        // reads).
+        float contentWidth = 0.0f;
+        for (int l = 0; l < lines.SizeGet(); ++l)
+        {
+            Line& line = lines[l];
             if (offset != 0.0f)
+                line.baseline += offset;
+            float x = 0.0f;
+            if (flags & Font::ALIGN_CENTER_HORIZONTAL)
+                x = (pageWidth - line.width) / 2.0f;
+            else if (flags & Font::ALIGN_RIGHT)
+                x = pageWidth - line.width;
+            for (int k = 0; k < line.pieceCount; ++k)
             {
-                for (int i = 0; i < pieces.SizeGet(); ++i)
-                {
-                    Point2F at = pieces[i]->PositionGet();
-                    pieces[i]->PositionSet(Point2F(at.x, at.y + offset));
-                }
-                height += offset;
+                Box2F& b = pieceBoxes[line.pieceFirst + k];
+                Point2F at(x - b.x, line.baseline);
+                pieces[line.pieceFirst + k]->PositionSet(at);
+                x += b.width;
+                b.x += at.x;
+                b.y += at.y;
             }
+            contentWidth = std::fmax(contentWidth, x);
         }
         contentSize = Point2F(contentWidth, height);
         if (content)
-            content->VisibilityIndexBuild();
+            content->VisibilityIndexBuild(pieceBoxes.DataGet(), pieceBoxes.SizeGet());
     }
 }

@@ -46,12 +46,14 @@ namespace Ambrel
         };
 
         // One laid-out line: the sum of its pieces' widths, the line spacing
-        // of the font in force when it was begun (times the scale), and its
-        // pieces (children of the content, in order).
+        // of the font in force when it was begun (times the scale), its
+        // baseline in the content, and its pieces (children of the content,
+        // in order).
         struct Line
         {
             float width;
             float height;
+            float baseline;
             int pieceFirst;
             int pieceCount;
         };
@@ -156,6 +158,10 @@ namespace Ambrel
         // spacing (of its font at its scale; 0 for a sprite).
         Table<Widget*> pieces;
         Table<float> pieceSpacings;
+        // Each piece's bounds as the layout gave them (the line placement
+        // reads these instead of thousands of widgets), then its box in the
+        // content (bounds moved by its position) for the visibility index.
+        Table<Box2F> pieceBoxes;
         // Label pieces of the previous layout, out of the tree, to be used
         // again (last one first).
         Table<LabelWidget*> spareLabels;

@@ -105,16 +105,34 @@ namespace Ambrel
 
     void TextDocumentWidgetContentContainer::VisibilityIndexBuild()
     {
+        VisibilityIndexBuild(nullptr, -1);
+    }
+
+    void TextDocumentWidgetContentContainer::VisibilityIndexBuild(const Box2F* childBoxes, int boxCount)
+    {
         bottomIndex.Clear();
         topIndex.Clear();
         int count = children.SizeGet();
+        if (!childBoxes || (boxCount != count))
+            childBoxes = nullptr;
         bottomIndex.Reserve(count);
         topIndex.Reserve(count);
         for (int i = 0; i < count; ++i)
         {
-            Widget* child = children[i];
-            float top = child->BoundsGet().y + child->PositionGet().y;
-            float bottom = top + child->BoundsGet().height;
+            float top;
+            float height;
+            if (childBoxes)
+            {
+                top = childBoxes[i].y;
+                height = childBoxes[i].height;
+            }
+            else
+            {
+                Widget* child = children[i];
+                top = child->BoundsGet().y + child->PositionGet().y;
+                height = child->BoundsGet().height;
+            }
+            float bottom = top + height;
             bottomIndex.Add(IndexEntry{bottom, i});
             topIndex.Add(IndexEntry{top, i});
         }

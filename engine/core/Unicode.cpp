@@ -5,6 +5,8 @@
 #include "core/Memory.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace Ambrel
 {
@@ -679,8 +681,22 @@ namespace Ambrel
         }
         const unsigned char* bytes = (const unsigned char*)text;
         int position = 0;
+        const uint64_t ones = 0x0101010101010101ull;
+        const uint64_t highs = 0x8080808080808080ull;
         for (;;)
         {
+            // Eight ASCII characters at a time (none of them the terminator),
+            // while all eight and the terminator after them fit.
+            while (bufferSize - position > 8)
+            {
+                uint64_t eight;
+                memcpy(&eight, bytes + position, sizeof(eight));
+                if (((eight | ((eight - ones) & ~eight)) & highs) != 0)
+                {
+                    break;
+                }
+                position += 8;
+            }
             unsigned char lead = bytes[position];
             if (lead == 0)
             {

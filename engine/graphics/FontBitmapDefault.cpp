@@ -1,5 +1,6 @@
 #include "graphics/FontBitmapDefault.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -126,6 +127,72 @@ namespace Ambrel
                     }
                 }
                 return visit(walked, collector.BoundsGet(), data);
+            }
+        };
+
+        // Word wrap's search: only the left and right edges of what is drawn
+        // are kept, and every word end is tried as the walk reaches it.
+        struct WordsFitter
+        {
+            const char* text;
+            int byteCount;
+            float limit;
+            float scaleX;
+            Font::WordsFit* fit;
+            // Nothing drawn while left is above right.
+            float left;
+            float right;
+
+            void Glyph(float penX, float, const FontGlyph* glyph)
+            {
+                if ((glyph->rect.width > 0.0f) && (glyph->rect.height > 0.0f))
+                {
+                    left = Smaller(left, penX);
+                    right = Larger(right, penX + glyph->rect.width);
+                }
+            }
+
+            void Blank(float penX, float, float blankWidth)
+            {
+                if (blankWidth > 0.0f)
+                {
+                    left = Smaller(left, penX);
+                    right = Larger(right, penX + blankWidth);
+                }
+            }
+
+            bool CharacterEnd(int walked)
+            {
+                char next = text[walked];
+                bool end = !next || ((byteCount >= 0) && (walked >= byteCount));
+                bool blank = (next == ' ') || (next == '\t');
+                if (!end && !blank)
+                {
+                    return true;
+                }
+                float x = 0.0f;
+                float width = 0.0f;
+                if (left < right)
+                {
+                    x = left;
+                    width = right - left;
+                }
+                if (x * scaleX + width * scaleX > limit)
+                {
+                    fit->overflow = true;
+                    return false;
+                }
+                fit->fitBytes = walked;
+                fit->fitLeft = x;
+                fit->fitWidth = width;
+                if (blank)
+                {
+                    fit->blankFound = true;
+                    fit->blankBytes = walked;
+                    fit->blankLeft = x;
+                    fit->blankWidth = width;
+                }
+                return true;
             }
         };
 
@@ -342,10 +409,16 @@ namespace Ambrel
             default:
                 break;
             }
-            const FontGlyph* glyph = GlyphResolve(character);
+            // Defined ASCII without a call (a call spills every float of the
+            // walk); everything else through the look-up.
+            const FontGlyph* glyph = (character < 128) ? asciiGlyphs[character] : nullptr;
             if (!glyph)
             {
-                continue;
+                glyph = GlyphResolve(character);
+                if (!glyph)
+                {
+                    continue;
+                }
             }
             visitor.Glyph(x, y, glyph);
             x += glyph->rect.width + characterSpacing;
@@ -389,6 +462,23 @@ namespace Ambrel
         }
         BoundsWalker walker = {{includeBlanks, 0.0f, 0.0f, 0.0f, 0.0f}, text, byteCount, wordEndsOnly, visit, data};
         TextWalk(text, byteCount, walker);
+    }
+
+    void FontBitmapDefault::WordsFitGet(const char* text, int byteCount, float limit, float scaleX, WordsFit* fit)
+    {
+        AMBREL_ASSERT(text);
+        if (!fit)
+        {
+            return;
+        }
+        *fit = WordsFit();
+        if (!text)
+        {
+            return;
+        }
+        fit->blankFound = ((text[0] == ' ') || (text[0] == '\t')) && (0.0f * scaleX + 0.0f * scaleX <= limit);
+        WordsFitter fitter = {text, byteCount, limit, scaleX, fit, FLT_MAX, -FLT_MAX};
+        TextWalk(text, byteCount, fitter);
     }
 
     void FontBitmapDefault::Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)

@@ -32,6 +32,7 @@ namespace Ambrel
         Box2F BoundsGet(const char* text, bool includeBlanks) override;
         // One pass over the text.
         void BoundsWalk(const char* text, int byteCount, bool includeBlanks, bool wordEndsOnly, BoundsVisitFunction visit, void* data) override;
+        void WordsFitGet(const char* text, int byteCount, float limit, float scaleX, WordsFit* fit) override;
         void Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
         void Draw(const char* text, const Point2F& position, const Box2F& clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
         void Draw(const char* text, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
