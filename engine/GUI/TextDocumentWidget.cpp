@@ -506,27 +506,11 @@ namespace Ambrel
     {
         if (content)
         {
+            // Detaching has no effect but leaving the list, so the label
+            // pieces go first and the rest are removed last to first, as
+            // ChildrenRemoveAll goes.
             if (keepLabels)
-            {
-                // Last to first, as ChildrenRemoveAll goes. A plain label
-                // piece that nothing else holds (no transition, not on its
-                // way out) is taken out whole; everything else is removed.
-                while (content->ChildCountGet() > 0)
-                {
-                    int count = content->ChildCountGet();
-                    if (count > PIECE_AHEAD)
-                        __builtin_prefetch(content->ChildGet(count - 1 - PIECE_AHEAD));
-                    Widget* child = content->ChildLastGet();
-                    LabelWidget* label = (typeid(*child) == typeid(LabelWidget)) ? static_cast<LabelWidget*>(child) : nullptr;
-                    if (label && !label->DestroyPendingGet() && !label->TransitionGet() && content->ChildDetach(label))
-                    {
-                        spareLabels.Add(label);
-                        continue;
-                    }
-                    if (!content->ChildRemove(child))
-                        content->ChildDetach(child);
-                }
-            }
+                content->LabelsTake(&spareLabels);
             content->ChildrenRemoveAll();
             content->VisibilityIndexBuild();
         }
@@ -570,6 +554,7 @@ namespace Ambrel
 
     void TextDocumentWidget::LineAdd(LayoutState& state)
     {
+        LinesPlace(state, lines.SizeGet());
         Line line;
         line.width = 0.0f;
         line.height = state.font->LineSpacingGet() * state.scale.y;
@@ -590,8 +575,13 @@ namespace Ambrel
             // Every setting a piece has is given again below.
             label = spareLabels.LastGet();
             spareLabels.RemoveLast();
-            if (spareLabels.SizeGet() > PIECE_AHEAD)
-                LabelPrefetch(spareLabels[spareLabels.SizeGet() - 1 - PIECE_AHEAD]);
+            // The label two steps ahead was fetched two steps ago: its text
+            // now; the label four steps ahead itself.
+            int spares = spareLabels.SizeGet();
+            if (spares > PIECE_AHEAD / 2)
+                __builtin_prefetch(spareLabels[spares - 1 - PIECE_AHEAD / 2]->LabelWidget::TextGet());
+            if (spares > PIECE_AHEAD)
+                LabelPrefetch(spareLabels[spares - 1 - PIECE_AHEAD]);
         }
         else
         {
@@ -770,6 +760,11 @@ namespace Ambrel
         state.lineEmpty = true;
         state.wrapPending = false;
         state.lineBegunByBreak = true;  // the start counts as a line break
+        state.linesPlaced = 0;
+        state.baseline = 0.0f;
+        state.previousBelow = 0.0f;
+        state.previousSpacing = 0.0f;
+        state.contentWidth = 0.0f;
         bool inFont = false;
         bool inScale = false;
         bool inColor = false;
@@ -959,23 +954,18 @@ namespace Ambrel
                 break;
             p = next;
         }
-        LinesLayout();
+        LinesLayout(state);
         Box2F clipArea = ClipContainerGet()->ClipAreaGet();
         ClipContainerGet()->BoundsSet(Box2F(0.0f, 0.0f, std::fmax(contentSize.x, clipArea.width), contentSize.y));
     }
 
-    void TextDocumentWidget::LinesLayout()
+    void TextDocumentWidget::LinesPlace(LayoutState& state, int lineEnd)
     {
         int flags = TextAlignmentGet();
-        float pageWidth = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().width : 0.0f;
-        float pageHeight = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().height : 0.0f;
-        // Each line's baseline below the previous one's, from the pieces'
-        // boxes as the layout gave them.
-        float baseline = 0.0f;
-        float previousBelow = 0.0f;
-        float previousSpacing = 0.0f;
-        for (int l = 0; l < lines.SizeGet(); ++l)
+        for (int l = state.linesPlaced; l < lineEnd; ++l)
         {
+            // The baseline below the previous line's, from the pieces' boxes
+            // as the layout gave them.
             Line& line = lines[l];
             float above = 0.0f;
             float below = 0.0f;
@@ -987,38 +977,20 @@ namespace Ambrel
                 below = std::fmax(below, b.y + b.height);
                 spacing = std::fmax(spacing, pieceSpacings[line.pieceFirst + k]);
             }
-            float advance = std::fmax(above + previousBelow, std::fmin(spacing, previousSpacing));
+            float advance = std::fmax(above + state.previousBelow, std::fmin(spacing, state.previousSpacing));
             if (line.pieceCount == 0)
                 advance = std::fmax(advance, line.height);
-            baseline += advance;
-            line.baseline = baseline;
-            previousBelow = below;
-            previousSpacing = spacing;
-        }
-        float height = baseline + previousBelow;
-        float offset = 0.0f;
-        if (pageHeight > height)
-        {
-            if (flags & Font::ALIGN_CENTER_VERTICAL)
-                offset = std::floor((pageHeight - height) / 2.0f);
-            else if (flags & Font::ALIGN_BOTTOM)
-                offset = std::floor(pageHeight - height);
-            height += offset;
-        }
-        // The pieces along their lines; each piece's box becomes its box in
-        // the content (its top and height are what the visibility index
-        // reads).
-        float contentWidth = 0.0f;
-        for (int l = 0; l < lines.SizeGet(); ++l)
-        {
-            Line& line = lines[l];
-            if (offset != 0.0f)
-                line.baseline += offset;
+            state.baseline += advance;
+            line.baseline = state.baseline;
+            state.previousBelow = below;
+            state.previousSpacing = spacing;
+            // The pieces along it; each piece's box becomes its box in the
+            // content.
             float x = 0.0f;
             if (flags & Font::ALIGN_CENTER_HORIZONTAL)
-                x = (pageWidth - line.width) / 2.0f;
+                x = (state.pageWidth - line.width) / 2.0f;
             else if (flags & Font::ALIGN_RIGHT)
-                x = pageWidth - line.width;
+                x = state.pageWidth - line.width;
             for (int k = 0; k < line.pieceCount; ++k)
             {
                 Box2F& b = pieceBoxes[line.pieceFirst + k];
@@ -1028,9 +1000,39 @@ namespace Ambrel
                 b.x += at.x;
                 b.y += at.y;
             }
-            contentWidth = std::fmax(contentWidth, x);
+            state.contentWidth = std::fmax(state.contentWidth, x);
         }
-        contentSize = Point2F(contentWidth, height);
+        if (lineEnd > state.linesPlaced)
+            state.linesPlaced = lineEnd;
+    }
+
+    void TextDocumentWidget::LinesLayout(LayoutState& state)
+    {
+        LinesPlace(state, lines.SizeGet());
+        int flags = TextAlignmentGet();
+        float pageHeight = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().height : 0.0f;
+        float height = state.baseline + state.previousBelow;
+        if (pageHeight > height)
+        {
+            float offset = 0.0f;
+            if (flags & Font::ALIGN_CENTER_VERTICAL)
+                offset = std::floor((pageHeight - height) / 2.0f);
+            else if (flags & Font::ALIGN_BOTTOM)
+                offset = std::floor(pageHeight - height);
+            if (offset != 0.0f)
+            {
+                for (int l = 0; l < lines.SizeGet(); ++l)
+                    lines[l].baseline += offset;
+                for (int i = 0; i < pieces.SizeGet(); ++i)
+                {
+                    Point2F at = pieces[i]->PositionGet();
+                    pieces[i]->PositionSet(Point2F(at.x, at.y + offset));
+                    pieceBoxes[i].y = pieces[i]->BoundsGet().y + (at.y + offset);
+                }
+                height += offset;
+            }
+        }
+        contentSize = Point2F(state.contentWidth, height);
         if (content)
             content->VisibilityIndexBuild(pieceBoxes.DataGet(), pieceBoxes.SizeGet());
     }

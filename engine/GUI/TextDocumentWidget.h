@@ -115,6 +115,15 @@ namespace Ambrel
             bool lineEmpty;
             bool wrapPending;
             bool lineBegunByBreak;
+            // Placing the lines, each as soon as it is complete (its pieces
+            // are still at hand): the lines placed, the last baseline, what
+            // the last line reaches below it and its spacing, the widest
+            // line's right edge.
+            int linesPlaced;
+            float baseline;
+            float previousBelow;
+            float previousSpacing;
+            float contentWidth;
         };
 
         // TextProcess after clearing: the layout itself.
@@ -125,8 +134,13 @@ namespace Ambrel
         void ContentClear(bool keepLabels = false);
         // Destroys the spare labels that the layout did not take back.
         void SpareLabelsFree();
-        // Places the lines one below the other and the pieces along them.
-        void LinesLayout();
+        // Places the lines not placed yet one below the other and the pieces
+        // along them, then moves them all for the vertical alignment and
+        // builds the visibility index.
+        void LinesLayout(LayoutState& state);
+        // Places the lines up to the last one (complete when a line is
+        // added).
+        void LinesPlace(LayoutState& state, int lineEnd);
         // "Text/<language>/<file name>.txt"; false when it does not fit.
         bool TextFilePathBuild(char* path, int pathSize);
         // "OnOSFocusGain": the text file changed on disk, read it again.

@@ -1,9 +1,11 @@
 #include "GUI/TextDocumentWidgetContentContainer.h"
+#include "GUI/LabelWidget.h"
 
 #include "core/Allocator.h"
 #include "core/Memory.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Ambrel
 {
@@ -101,6 +103,30 @@ namespace Ambrel
                 return i;
         }
         return -1;
+    }
+
+    void TextDocumentWidgetContentContainer::LabelsTake(Table<LabelWidget*>* spares)
+    {
+        // From the back, the others gathered at the back in their order.
+        const int ahead = 4;
+        int count = children.SizeGet();
+        int others = count;
+        for (int i = count - 1; i >= 0; --i)
+        {
+            if (i >= ahead)
+                __builtin_prefetch(children[i - ahead]);
+            Widget* child = children[i];
+            LabelWidget* label = (child && (typeid(*child) == typeid(LabelWidget))) ? static_cast<LabelWidget*>(child) : nullptr;
+            if (spares && label && !label->DestroyPendingGet() && !label->TransitionGet())
+                spares->Add(label);
+            else
+                children[--others] = child;
+        }
+        int kept = count - others;
+        for (int i = 0; i < kept; ++i)
+            children[i] = children[others + i];
+        while (children.SizeGet() > kept)
+            children.RemoveLast();
     }
 
     void TextDocumentWidgetContentContainer::VisibilityIndexBuild()

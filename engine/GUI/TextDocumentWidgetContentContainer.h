@@ -12,6 +12,8 @@
 
 namespace Ambrel
 {
+    class LabelWidget;
+
     class TextDocumentWidgetContentContainer : public ContainerWidget
     {
     public:
@@ -31,6 +33,10 @@ namespace Ambrel
         // Builds both indexes from the children's bounds moved by their
         // positions. Run after the children were placed.
         virtual void VisibilityIndexBuild();
+        // Takes the plain label pieces that nothing else holds (no
+        // transition, not on their way out) out of the children whole, last
+        // first, adding them to spares; the other children keep their order.
+        void LabelsTake(Table<LabelWidget*>* spares);
         // The same from the children's boxes as the caller knows them, one
         // per child in order; from the children themselves when count is
         // not the number of children.

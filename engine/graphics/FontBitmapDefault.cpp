@@ -170,6 +170,13 @@ namespace Ambrel
                 {
                     return true;
                 }
+                return WordEnd(walked, blank);
+            }
+
+            // The prefix of walked bytes ends a word (before a blank when
+            // blank is set, else at the end): false when it does not fit.
+            bool WordEnd(int walked, bool blank)
+            {
                 float x = 0.0f;
                 float width = 0.0f;
                 if (left < right)
@@ -478,7 +485,73 @@ namespace Ambrel
         }
         fit->blankFound = ((text[0] == ' ') || (text[0] == '\t')) && (0.0f * scaleX + 0.0f * scaleX <= limit);
         WordsFitter fitter = {text, byteCount, limit, scaleX, fit, FLT_MAX, -FLT_MAX};
-        TextWalk(text, byteCount, fitter);
+        if (!replacements.EmptyCheck())
+        {
+            // A replaced character may draw as a blank and a blank as a
+            // glyph, while words still end at the blanks of the text.
+            TextWalk(text, byteCount, fitter);
+            return;
+        }
+        // TextWalk's steps with the word ends found at the blanks the walk
+        // meets anyway, instead of looking ahead after every character.
+        const char* p = text;
+        const char* end = (byteCount >= 0) ? text + byteCount : nullptr;
+        float x = 0.0f;
+        while (!end || (p < end))
+        {
+            unsigned int character = (unsigned char)*p;
+            if ((character == space) || (character == tab))
+            {
+                if ((p != text) && !fitter.WordEnd((int)(p - text), true))
+                {
+                    return;
+                }
+                float width = (character == space) ? blankSpaceWidth : tabWidth;
+                fitter.Blank(x, 0.0f, width);
+                x += width + characterSpacing;
+                ++p;
+                continue;
+            }
+            if (character == 0)
+            {
+                break;
+            }
+            int length = 1;
+            if (character >= 0x80)
+            {
+                length = UTF8CharacterToUnicode(&character, p);
+                if (length <= 0)
+                {
+                    return;
+                }
+            }
+            p += length;
+            if ((character == byteOrderMark) || (character == lineFeed))
+            {
+                // A line feed starts the pen again (segments of a wrapped
+                // line hold none).
+                if (character == lineFeed)
+                {
+                    x = 0.0f;
+                }
+                continue;
+            }
+            const FontGlyph* glyph = (character < 128) ? asciiGlyphs[character] : nullptr;
+            if (!glyph)
+            {
+                glyph = GlyphResolve(character);
+                if (!glyph)
+                {
+                    continue;
+                }
+            }
+            fitter.Glyph(x, 0.0f, glyph);
+            x += glyph->rect.width + characterSpacing;
+        }
+        if (p != text)
+        {
+            fitter.CharacterEnd((int)(p - text));
+        }
     }
 
     void FontBitmapDefault::Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)
