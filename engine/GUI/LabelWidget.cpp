@@ -185,6 +185,22 @@ namespace Ambrel
         text = StringDuplicate(textNew, HEAP_DEFAULT);
     }
 
+    void LabelWidget::PieceSet(const char* textNew, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew)
+    {
+        StringFree(&textKey);
+        StringFree(&textExpression);
+        TextStore(textNew);
+        Widget::BoundsSet(boundsNew);
+        Widget::FontSet(fontNew);
+        textScale = scaleNew;
+        textColor = colorNew;
+        textAlignment = 0;
+        textAscentDescentMaxUse = true;
+        textScaleDownToFit = false;
+        if (textBounceX)
+            TextBounceRefresh();
+    }
+
     const char* LabelWidget::TextGet()
     {
         return text;

@@ -36,9 +36,17 @@ namespace Ambrel
             return (c == ' ') || (c == '\t');
         }
 
+        // Byte by byte: tags are short and most candidates differ within
+        // the first bytes (the text's terminator differs from every byte of
+        // a prefix, so nothing is read past it).
         bool PrefixCheck(const char* p, const char* prefix, size_t prefixLength)
         {
-            return strncmp(p, prefix, prefixLength) == 0;
+            for (size_t i = 0; i < prefixLength; ++i)
+            {
+                if (p[i] != prefix[i])
+                    return false;
+            }
+            return true;
         }
 
         // Copies at most size - 1 bytes of value (length bytes long) into
@@ -131,15 +139,43 @@ namespace Ambrel
         };
 
         // Label pieces lie apart in memory and are met one after another:
-        // the one a few steps ahead is fetched whole while this one is
-        // worked on.
-        const int PIECE_AHEAD = 4;
+        // the one a few steps ahead is fetched while this one is worked on.
+        const int PIECE_AHEAD = 8;
 
-        void LabelPrefetch(const LabelWidget* label)
+        // The tag that q (at a '<') starts, if any. Tags differ in their
+        // second byte, or after "<Text" and "</Text" in the byte that
+        // follows; each byte is read only when the ones before it matched
+        // (so never past the terminator).
+        const TagName* TagMatch(const char* q)
         {
-            const char* bytes = (const char*)label;
-            for (size_t offset = 0; offset < sizeof(LabelWidget); offset += 64)
-                __builtin_prefetch(bytes + offset, 1);
+            TagType type = TAG_NONE;
+            switch (q[1])
+            {
+            case 'F':
+                type = TAG_FONT;
+                break;
+            case 'S':
+                type = TAG_SPRITE;
+                break;
+            case 'T':
+                if ((q[2] == 'e') && (q[3] == 'x') && (q[4] == 't'))
+                    type = (q[5] == 'S') ? TAG_SCALE : TAG_COLOR;
+                break;
+            case '/':
+                if (q[2] == 'F')
+                    type = TAG_FONT_END;
+                else if ((q[2] == 'T') && (q[3] == 'e') && (q[4] == 'x') && (q[5] == 't'))
+                    type = (q[6] == 'S') ? TAG_SCALE_END : TAG_COLOR_END;
+                break;
+            default:
+                break;
+            }
+            for (const TagName& candidate : tagNames)
+            {
+                if (candidate.type == type)
+                    return PrefixCheck(q, candidate.text, candidate.length) ? &candidate : nullptr;
+            }
+            return nullptr;
         }
 
         int CharacterLengthGet(const char* p)
@@ -575,35 +611,30 @@ namespace Ambrel
             // Every setting a piece has is given again below.
             label = spareLabels.LastGet();
             spareLabels.RemoveLast();
-            // The label two steps ahead was fetched two steps ago: its text
-            // now; the label four steps ahead itself.
+            // The label half the distance ahead was fetched that many steps
+            // ago: its text now; the label the whole distance ahead itself.
             int spares = spareLabels.SizeGet();
             if (spares > PIECE_AHEAD / 2)
                 __builtin_prefetch(spareLabels[spares - 1 - PIECE_AHEAD / 2]->LabelWidget::TextGet());
             if (spares > PIECE_AHEAD)
-                LabelPrefetch(spareLabels[spares - 1 - PIECE_AHEAD]);
+                spareLabels[spares - 1 - PIECE_AHEAD]->PiecePrefetch();
         }
         else
         {
             label = AMBREL_NEW(HEAP_DEFAULT) LabelWidget();
             label->Init(nullptr, content);
         }
-        label->TextScaleDownToFitSet(false);
         content->ChildAdd(label);
         pieces.Add(label);
         pieceSpacings.Add(state.font->LineSpacingGet() * state.scale.y);
         pieceBoxes.Add(box);
         lines.LastGet().pieceCount++;
+        // Spares and new pieces are plain labels: all their settings in one
+        // call.
         char kept = piece[length];
         piece[length] = 0;
-        label->TextSet(piece);
+        label->PieceSet(piece, box, state.font, state.scale, state.color);
         piece[length] = kept;
-        label->BoundsSet(box);
-        label->FontSet(state.font);
-        label->TextScaleSet(state.scale);
-        label->TextColorSet(state.color);
-        label->TextAlignmentSet(0);
-        label->TextAscentDescentMaxUseSet(true);
         state.remaining -= box.width;
         lines.LastGet().width += box.width;
         state.lineEmpty = false;
@@ -802,26 +833,25 @@ namespace Ambrel
                 }
                 if (c != '<')
                     continue;
-                for (const TagName& candidate : tagNames)
+                const TagName* candidate = TagMatch(q);
+                do  // once; a break leaves the '<' as text
                 {
-                    // The second and third bytes tell most tags apart
-                    // without a call.
-                    if ((q[1] != candidate.text[1]) || (q[2] != candidate.text[2]) || !PrefixCheck(q, candidate.text, candidate.length))
-                        continue;
-                    bool active = ((candidate.type == TAG_FONT) && !inFont) || ((candidate.type == TAG_FONT_END) && inFont) ||
-                                  ((candidate.type == TAG_SCALE) && !inScale) || ((candidate.type == TAG_SCALE_END) && inScale) ||
-                                  ((candidate.type == TAG_COLOR) && !inColor) || ((candidate.type == TAG_COLOR_END) && inColor) ||
-                                  (candidate.type == TAG_SPRITE);
+                    if (!candidate)
+                        break;
+                    bool active = ((candidate->type == TAG_FONT) && !inFont) || ((candidate->type == TAG_FONT_END) && inFont) ||
+                                  ((candidate->type == TAG_SCALE) && !inScale) || ((candidate->type == TAG_SCALE_END) && inScale) ||
+                                  ((candidate->type == TAG_COLOR) && !inColor) || ((candidate->type == TAG_COLOR_END) && inColor) ||
+                                  (candidate->type == TAG_SPRITE);
                     if (!active)
                         break;
-                    if (!candidate.opening)
+                    if (!candidate->opening)
                     {
-                        tag = candidate.type;
-                        next = q + candidate.length;
+                        tag = candidate->type;
+                        next = q + candidate->length;
                         break;
                     }
                     // Once no '>' follows, none follows any later tag either.
-                    const char* close = (closeMissingFrom && (q >= closeMissingFrom)) ? nullptr : strchr(q + candidate.length, '>');
+                    const char* close = (closeMissingFrom && (q >= closeMissingFrom)) ? nullptr : strchr(q + candidate->length, '>');
                     if (!close)
                     {
                         if (!closeMissingFrom)
@@ -832,12 +862,12 @@ namespace Ambrel
                         WarningPrintf("TextDocumentWidget::TextProcess -- Tag without its closing '>': %s\n", shown);
                         break;
                     }
-                    tag = candidate.type;
-                    value = q + candidate.length;
+                    tag = candidate->type;
+                    value = q + candidate->length;
                     valueLength = (size_t)(close - value);
                     next = close + 1;
                     break;
-                }
+                } while (false);
                 if (tag != TAG_NONE)
                     break;
             }
@@ -972,10 +1002,15 @@ namespace Ambrel
             float spacing = 0.0f;
             for (int k = 0; k < line.pieceCount; ++k)
             {
+                // As std::fmax, which keeps the running value when the new
+                // one is not a number, without a call per piece.
                 const Box2F& b = pieceBoxes[line.pieceFirst + k];
-                above = std::fmax(above, -b.y);
-                below = std::fmax(below, b.y + b.height);
-                spacing = std::fmax(spacing, pieceSpacings[line.pieceFirst + k]);
+                float pieceAbove = -b.y;
+                float pieceBelow = b.y + b.height;
+                float pieceSpacing = pieceSpacings[line.pieceFirst + k];
+                above = (pieceAbove > above) ? pieceAbove : above;
+                below = (pieceBelow > below) ? pieceBelow : below;
+                spacing = (pieceSpacing > spacing) ? pieceSpacing : spacing;
             }
             float advance = std::fmax(above + state.previousBelow, std::fmin(spacing, state.previousSpacing));
             if (line.pieceCount == 0)
@@ -1000,7 +1035,7 @@ namespace Ambrel
                 b.x += at.x;
                 b.y += at.y;
             }
-            state.contentWidth = std::fmax(state.contentWidth, x);
+            state.contentWidth = (x > state.contentWidth) ? x : state.contentWidth;
         }
         if (lineEnd > state.linesPlaced)
             state.linesPlaced = lineEnd;

@@ -108,7 +108,7 @@ namespace Ambrel
     void TextDocumentWidgetContentContainer::LabelsTake(Table<LabelWidget*>* spares)
     {
         // From the back, the others gathered at the back in their order.
-        const int ahead = 4;
+        const int ahead = 16;
         int count = children.SizeGet();
         int others = count;
         for (int i = count - 1; i >= 0; --i)

@@ -691,11 +691,24 @@ namespace Ambrel
             {
                 uint64_t eight;
                 memcpy(&eight, bytes + position, sizeof(eight));
-                if (((eight | ((eight - ones) & ~eight)) & highs) != 0)
+                uint64_t stops = (eight | ((eight - ones) & ~eight)) & highs;
+                if (stops != 0)
                 {
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                    // Straight to the first byte that stops (the lowest
+                    // flagged byte always does; a borrow only flags bytes
+                    // above a zero).
+                    position += __builtin_ctzll(stops) / 8;
+#endif
                     break;
                 }
                 position += 8;
+            }
+            // Then one at a time up to the next byte that is not ASCII (or
+            // the terminator, or the end of the room).
+            while ((bytes[position] != 0) && (bytes[position] < 0x80) && (bufferSize - position > 1))
+            {
+                position++;
             }
             unsigned char lead = bytes[position];
             if (lead == 0)

@@ -130,78 +130,35 @@ namespace Ambrel
             }
         };
 
-        // Word wrap's search: only the left and right edges of what is drawn
-        // are kept, and every word end is tried as the walk reaches it.
-        struct WordsFitter
+        // The prefix of walked bytes, drawn from left to right (nothing
+        // drawn while left is above right), ends a word: before a blank when
+        // blank is set, else at the end. False when it does not fit.
+        inline bool WordsFitCheck(Font::WordsFit* fit, float limit, float scaleX, float left, float right, int walked, bool blank)
         {
-            const char* text;
-            int byteCount;
-            float limit;
-            float scaleX;
-            Font::WordsFit* fit;
-            // Nothing drawn while left is above right.
-            float left;
-            float right;
-
-            void Glyph(float penX, float, const FontGlyph* glyph)
+            float x = 0.0f;
+            float width = 0.0f;
+            if (left < right)
             {
-                if ((glyph->rect.width > 0.0f) && (glyph->rect.height > 0.0f))
-                {
-                    left = Smaller(left, penX);
-                    right = Larger(right, penX + glyph->rect.width);
-                }
+                x = left;
+                width = right - left;
             }
-
-            void Blank(float penX, float, float blankWidth)
+            if (x * scaleX + width * scaleX > limit)
             {
-                if (blankWidth > 0.0f)
-                {
-                    left = Smaller(left, penX);
-                    right = Larger(right, penX + blankWidth);
-                }
+                fit->overflow = true;
+                return false;
             }
-
-            bool CharacterEnd(int walked)
+            fit->fitBytes = walked;
+            fit->fitLeft = x;
+            fit->fitWidth = width;
+            if (blank)
             {
-                char next = text[walked];
-                bool end = !next || ((byteCount >= 0) && (walked >= byteCount));
-                bool blank = (next == ' ') || (next == '\t');
-                if (!end && !blank)
-                {
-                    return true;
-                }
-                return WordEnd(walked, blank);
+                fit->blankFound = true;
+                fit->blankBytes = walked;
+                fit->blankLeft = x;
+                fit->blankWidth = width;
             }
-
-            // The prefix of walked bytes ends a word (before a blank when
-            // blank is set, else at the end): false when it does not fit.
-            bool WordEnd(int walked, bool blank)
-            {
-                float x = 0.0f;
-                float width = 0.0f;
-                if (left < right)
-                {
-                    x = left;
-                    width = right - left;
-                }
-                if (x * scaleX + width * scaleX > limit)
-                {
-                    fit->overflow = true;
-                    return false;
-                }
-                fit->fitBytes = walked;
-                fit->fitLeft = x;
-                fit->fitWidth = width;
-                if (blank)
-                {
-                    fit->blankFound = true;
-                    fit->blankBytes = walked;
-                    fit->blankLeft = x;
-                    fit->blankWidth = width;
-                }
-                return true;
-            }
-        };
+            return true;
+        }
 
         // Draws what a walk meets, whole or cut to a clip rectangle (in the
         // text's own units).
@@ -250,7 +207,7 @@ namespace Ambrel
     }
 
     FontBitmapDefault::FontBitmapDefault()
-        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), asciiGlyphs()
+        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), asciiGlyphs()
     {
     }
 
@@ -265,6 +222,8 @@ namespace Ambrel
         glyphs.Init(nullptr, allocator);
         images.Init(allocator);
         replacements.Init(nullptr, allocator);
+        replacedFirst = 1;
+        replacedLast = 0;
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
         return true;
     }
@@ -279,6 +238,8 @@ namespace Ambrel
         }
         images.Deinit();
         replacements.Deinit();
+        replacedFirst = 1;
+        replacedLast = 0;
         Font::Deinit();
     }
 
@@ -362,6 +323,16 @@ namespace Ambrel
                 return false;
             }
             replacements.Set(from, to);
+            if (replacedFirst > replacedLast)
+            {
+                replacedFirst = from;
+                replacedLast = from;
+            }
+            else
+            {
+                replacedFirst = (from < replacedFirst) ? from : replacedFirst;
+                replacedLast = (from > replacedLast) ? from : replacedLast;
+            }
             destination += toLength;
             source += fromLength;
         }
@@ -371,7 +342,7 @@ namespace Ambrel
     template <class Visitor>
     bool FontBitmapDefault::TextWalk(const char* text, int byteCount, Visitor& visitor)
     {
-        bool replacing = !replacements.EmptyCheck();
+        bool replacing = replacedFirst <= replacedLast;
         const char* p = text;
         const char* end = (byteCount >= 0) ? text + byteCount : nullptr;
         float x = 0.0f;
@@ -389,7 +360,7 @@ namespace Ambrel
                 return false;
             }
             p += length;
-            if (replacing)
+            if (replacing && (character >= replacedFirst) && (character <= replacedLast))
             {
                 const unsigned int* replacement = replacements.ValueFind(character);
                 if (replacement)
@@ -484,37 +455,29 @@ namespace Ambrel
             return;
         }
         fit->blankFound = ((text[0] == ' ') || (text[0] == '\t')) && (0.0f * scaleX + 0.0f * scaleX <= limit);
-        WordsFitter fitter = {text, byteCount, limit, scaleX, fit, FLT_MAX, -FLT_MAX};
-        if (!replacements.EmptyCheck())
-        {
-            // A replaced character may draw as a blank and a blank as a
-            // glyph, while words still end at the blanks of the text.
-            TextWalk(text, byteCount, fitter);
-            return;
-        }
-        // TextWalk's steps with the word ends found at the blanks the walk
-        // meets anyway, instead of looking ahead after every character.
+        // TextWalk's steps with the word ends found at the blanks of the text
+        // as the walk meets them, instead of looking ahead after every
+        // character (a replaced character may draw as a blank, or a blank as
+        // a glyph, but words end at the blanks of the text); the edges in
+        // locals, so that they stay in registers.
+        bool replacing = replacedFirst <= replacedLast;
         const char* p = text;
         const char* end = (byteCount >= 0) ? text + byteCount : nullptr;
+        const float spacing = characterSpacing;
         float x = 0.0f;
+        float left = FLT_MAX;
+        float right = -FLT_MAX;
         while (!end || (p < end))
         {
             unsigned int character = (unsigned char)*p;
-            if ((character == space) || (character == tab))
-            {
-                if ((p != text) && !fitter.WordEnd((int)(p - text), true))
-                {
-                    return;
-                }
-                float width = (character == space) ? blankSpaceWidth : tabWidth;
-                fitter.Blank(x, 0.0f, width);
-                x += width + characterSpacing;
-                ++p;
-                continue;
-            }
             if (character == 0)
             {
                 break;
+            }
+            if (((character == space) || (character == tab)) && (p != text) &&
+                !WordsFitCheck(fit, limit, scaleX, left, right, (int)(p - text), true))
+            {
+                return;
             }
             int length = 1;
             if (character >= 0x80)
@@ -526,6 +489,25 @@ namespace Ambrel
                 }
             }
             p += length;
+            if (replacing && (character >= replacedFirst) && (character <= replacedLast))
+            {
+                const unsigned int* replacement = replacements.ValueFind(character);
+                if (replacement)
+                {
+                    character = *replacement;
+                }
+            }
+            if ((character == space) || (character == tab))
+            {
+                float width = (character == space) ? blankSpaceWidth : tabWidth;
+                if (width > 0.0f)
+                {
+                    left = Smaller(left, x);
+                    right = Larger(right, x + width);
+                }
+                x += width + spacing;
+                continue;
+            }
             if ((character == byteOrderMark) || (character == lineFeed))
             {
                 // A line feed starts the pen again (segments of a wrapped
@@ -545,12 +527,19 @@ namespace Ambrel
                     continue;
                 }
             }
-            fitter.Glyph(x, 0.0f, glyph);
-            x += glyph->rect.width + characterSpacing;
+            float width = glyph->rect.width;
+            if ((width > 0.0f) && (glyph->rect.height > 0.0f))
+            {
+                left = Smaller(left, x);
+                right = Larger(right, x + width);
+            }
+            x += width + spacing;
         }
         if (p != text)
         {
-            fitter.CharacterEnd((int)(p - text));
+            // At the end (the byte after may still be a blank).
+            char next = *p;
+            WordsFitCheck(fit, limit, scaleX, left, right, (int)(p - text), (next == ' ') || (next == '\t'));
         }
     }
 

@@ -86,6 +86,11 @@ namespace Ambrel
         Map<unsigned int, FontGlyph> glyphs;
         Table<Image*> images;
         Map<unsigned int, unsigned int> replacements;
+        // The smallest and largest replaced code points (first above last
+        // when none is): most characters of a text lie outside and need no
+        // look-up.
+        unsigned int replacedFirst;
+        unsigned int replacedLast;
         // The glyphs of the first 128 code points, straight from the code.
         const FontGlyph* asciiGlyphs[128];
     };
