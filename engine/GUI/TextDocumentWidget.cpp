@@ -712,7 +712,20 @@ namespace Ambrel
                 }
             }
             if (pieceLength > 0)
-                PieceAdd(state, rest, pieceLength, TextBoxGet(measured, state.font, state.scale));
+            {
+                // TextBoxGet with the top and bottom worked out once per font
+                // and scale.
+                if ((state.boxFont != state.font) || (state.boxScale.x != state.scale.x) || (state.boxScale.y != state.scale.y))
+                {
+                    Box2F sample = TextBoxGet(Box2F(), state.font, state.scale);
+                    state.boxFont = state.font;
+                    state.boxScale = state.scale;
+                    state.boxTop = sample.y;
+                    state.boxHeight = sample.height;
+                }
+                float right = std::ceil(measured.x * state.scale.x + measured.width * state.scale.x);
+                PieceAdd(state, rest, pieceLength, Box2F(0.0f, state.boxTop, right, state.boxHeight));
+            }
             pos += pieceLength;
         }
     }
@@ -791,6 +804,10 @@ namespace Ambrel
         state.lineEmpty = true;
         state.wrapPending = false;
         state.lineBegunByBreak = true;  // the start counts as a line break
+        state.boxFont = nullptr;
+        state.boxScale = Point2F(0.0f, 0.0f);
+        state.boxTop = 0.0f;
+        state.boxHeight = 0.0f;
         state.linesPlaced = 0;
         state.baseline = 0.0f;
         state.previousBelow = 0.0f;

@@ -119,6 +119,12 @@ namespace Ambrel
             // are still at hand): the lines placed, the last baseline, what
             // the last line reaches below it and its spacing, the widest
             // line's right edge.
+            // The top and height of a piece's box for the font and scale
+            // they were worked out for.
+            Font* boxFont;
+            Point2F boxScale;
+            float boxTop;
+            float boxHeight;
             int linesPlaced;
             float baseline;
             float previousBelow;
