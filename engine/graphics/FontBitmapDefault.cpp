@@ -207,7 +207,7 @@ namespace Ambrel
     }
 
     FontBitmapDefault::FontBitmapDefault()
-        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), asciiGlyphs()
+        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), asciiGlyphs(), glyphPages()
     {
     }
 
@@ -225,6 +225,7 @@ namespace Ambrel
         replacedFirst = 1;
         replacedLast = 0;
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        memset(glyphPages, 0, sizeof(glyphPages));
         return true;
     }
 
@@ -232,6 +233,15 @@ namespace Ambrel
     {
         glyphs.Deinit();
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        Allocator* allocator = HeapAllocatorGet(heapId);
+        for (const FontGlyph**& page : glyphPages)
+        {
+            if (page)
+            {
+                allocator->Free(page);
+                page = nullptr;
+            }
+        }
         for (int i = 0; i < images.SizeGet(); i++)
         {
             theImageManager.Unload(images[i]);
@@ -268,6 +278,24 @@ namespace Ambrel
         {
             asciiGlyphs[code] = &stored;
         }
+        else if (code < 0x10000)
+        {
+            const FontGlyph**& page = glyphPages[code / GLYPH_PAGE_SIZE];
+            if (!page)
+            {
+                page = (const FontGlyph**)HeapAllocatorGet(heapId)->Allocate(GLYPH_PAGE_SIZE * sizeof(const FontGlyph*));
+                if (page)
+                {
+                    memset(page, 0, GLYPH_PAGE_SIZE * sizeof(const FontGlyph*));
+                }
+            }
+            // Without a page (no memory) the glyph is still found by the
+            // search.
+            if (page)
+            {
+                page[code % GLYPH_PAGE_SIZE] = &stored;
+            }
+        }
     }
 
     const FontGlyph* FontBitmapDefault::GlyphGet(unsigned int character) const
@@ -275,6 +303,14 @@ namespace Ambrel
         if (character < 128)
         {
             return asciiGlyphs[character];
+        }
+        if (character < 0x10000)
+        {
+            const FontGlyph* const* page = glyphPages[character / GLYPH_PAGE_SIZE];
+            if (page && page[character % GLYPH_PAGE_SIZE])
+            {
+                return page[character % GLYPH_PAGE_SIZE];
+            }
         }
         return const_cast<Map<unsigned int, FontGlyph>&>(glyphs).ValueFind(character);
     }

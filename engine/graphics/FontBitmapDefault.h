@@ -93,5 +93,14 @@ namespace Ambrel
         unsigned int replacedLast;
         // The glyphs of the first 128 code points, straight from the code.
         const FontGlyph* asciiGlyphs[128];
+        // The glyphs of the rest of the basic multilingual plane, by pages of
+        // 256 code points, a page only where the font has glyphs (accented
+        // Latin or Cyrillic text looks each letter up without a search).
+        enum
+        {
+            GLYPH_PAGE_SIZE = 256,
+            GLYPH_PAGE_COUNT = 0x10000 / GLYPH_PAGE_SIZE
+        };
+        const FontGlyph** glyphPages[GLYPH_PAGE_COUNT];
     };
 }
