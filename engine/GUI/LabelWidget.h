@@ -65,7 +65,8 @@ namespace Ambrel
         // without a call per setting: text, bounds, font, scale and colour,
         // left aligned, placed by the font's ascent and descent, never scaled
         // down to fit. What the setters one by one give a plain label.
-        void PieceSet(const char* textNew, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew);
+        // The text is length bytes (no terminator among them).
+        void PieceSet(const char* textNew, int length, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew);
 
         virtual const char* TextGet();
         virtual void TextSet(const char* textNew);

@@ -631,10 +631,7 @@ namespace Ambrel
         lines.LastGet().pieceCount++;
         // Spares and new pieces are plain labels: all their settings in one
         // call.
-        char kept = piece[length];
-        piece[length] = 0;
-        label->PieceSet(piece, box, state.font, state.scale, state.color);
-        piece[length] = kept;
+        label->PieceSet(piece, length, box, state.font, state.scale, state.color);
         state.remaining -= box.width;
         lines.LastGet().width += box.width;
         state.lineEmpty = false;
