@@ -190,7 +190,7 @@ namespace Ambrel
     TextDocumentWidget::TextDocumentWidget()
         : content(nullptr), textAlignment(0), text(nullptr), textKey(nullptr), textExpression(nullptr),
           textFilename(nullptr), textScale(1.0f, 1.0f), textScaleBase(1.0f, 1.0f), textColor(colorWhite), textFileTime(0),
-          focusGainRegistration(nullptr), scratch(nullptr), scratchSize(0)
+          focusGainRegistration(nullptr)
     {
     }
 
@@ -213,8 +213,6 @@ namespace Ambrel
         textColor = colorWhite;
         textFileTime = 0;
         focusGainRegistration = nullptr;
-        scratch = nullptr;
-        scratchSize = 0;
         lines.Init(allocatorTable[HEAP_DEFAULT]);
         pieces.Init(allocatorTable[HEAP_DEFAULT]);
         pieceSpacings.Init(allocatorTable[HEAP_DEFAULT]);
@@ -292,10 +290,6 @@ namespace Ambrel
         spareLabels.Deinit();
         StringFree(&text);
         SourcesClear();
-        if (scratch)
-            MemoryFree(scratch);
-        scratch = nullptr;
-        scratchSize = 0;
         if (focusGainRegistration && theEventManager.InitializedCheck())
             theEventManager.Unregister(focusGainRegistration);
         focusGainRegistration = nullptr;
@@ -603,7 +597,7 @@ namespace Ambrel
         state.wrapPending = false;
     }
 
-    void TextDocumentWidget::PieceAdd(LayoutState& state, char* piece, int length, const Box2F& box)
+    void TextDocumentWidget::PieceAdd(LayoutState& state, const char* piece, int length, const Box2F& box)
     {
         LabelWidget* label;
         if (spareLabels.SizeGet() > 0)
@@ -637,7 +631,7 @@ namespace Ambrel
         state.lineEmpty = false;
     }
 
-    void TextDocumentWidget::SegmentLayout(LayoutState& state, char* segment, int length)
+    void TextDocumentWidget::SegmentLayout(LayoutState& state, const char* segment, int length)
     {
         int pos = 0;
         if (state.lineEmpty && !state.lineBegunByBreak)
@@ -655,7 +649,7 @@ namespace Ambrel
                 if (pos >= length)
                     break;
             }
-            char* rest = segment + pos;
+            const char* rest = segment + pos;
             int restLength = length - pos;
             // One walk over the word ends finds whether the rest fits and
             // the last blank before which it fits (the widths of prefixes
@@ -781,16 +775,6 @@ namespace Ambrel
             return;
         if ((textLength >= 0x7FFFFFFE) || !UTF8Truncate(text, (int)textLength + 1))
             return;
-
-        if (scratchSize < (int)textLength + 1)
-        {
-            if (scratch)
-                MemoryFree(scratch);
-            scratch = (char*)MemoryAllocateLogged(textLength + 1, HEAP_DEFAULT, 4, __FILE__, __LINE__);
-            scratchSize = scratch ? (int)textLength + 1 : 0;
-            if (!scratch)
-                return;
-        }
 
         LayoutState state;
         state.font = defaultFont;
@@ -975,9 +959,7 @@ namespace Ambrel
             int segmentLength = (int)(q - p);
             if (segmentLength > 0)
             {
-                memcpy(scratch, p, (size_t)segmentLength);
-                scratch[segmentLength] = 0;
-                SegmentLayout(state, scratch, segmentLength);
+                SegmentLayout(state, p, segmentLength);
             }
             state.font = fontNext;
             state.scale = scaleNext;

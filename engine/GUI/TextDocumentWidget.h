@@ -155,8 +155,8 @@ namespace Ambrel
         void DocumentSpecificationRead(JSONValue* specification);
         // Layout steps of TextProcess.
         void LineAdd(LayoutState& state);
-        void SegmentLayout(LayoutState& state, char* segment, int length);
-        void PieceAdd(LayoutState& state, char* piece, int length, const Box2F& box);
+        void SegmentLayout(LayoutState& state, const char* segment, int length);
+        void PieceAdd(LayoutState& state, const char* piece, int length, const Box2F& box);
         void SpriteAdd(LayoutState& state, const char* animationName);
         // The box of measured text relative to the baseline: from 0 to the
         // right edge taken up to a whole pixel, from the font's ascent to its
@@ -187,8 +187,5 @@ namespace Ambrel
         Table<LabelWidget*> spareLabels;
         int64_t textFileTime;
         EventRegistration* focusGainRegistration;
-        // Layout scratch, kept between layouts.
-        char* scratch;
-        int scratchSize;
     };
 }
