@@ -207,7 +207,7 @@ namespace Ambrel
     }
 
     FontBitmapDefault::FontBitmapDefault()
-        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), asciiGlyphs(), glyphPages()
+        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), replacedLowBytes(), asciiGlyphs(), glyphPages()
     {
     }
 
@@ -224,6 +224,7 @@ namespace Ambrel
         replacements.Init(nullptr, allocator);
         replacedFirst = 1;
         replacedLast = 0;
+        memset(replacedLowBytes, 0, sizeof(replacedLowBytes));
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
         memset(glyphPages, 0, sizeof(glyphPages));
         return true;
@@ -250,6 +251,7 @@ namespace Ambrel
         replacements.Deinit();
         replacedFirst = 1;
         replacedLast = 0;
+        memset(replacedLowBytes, 0, sizeof(replacedLowBytes));
         Font::Deinit();
     }
 
@@ -369,6 +371,7 @@ namespace Ambrel
                 replacedFirst = (from < replacedFirst) ? from : replacedFirst;
                 replacedLast = (from > replacedLast) ? from : replacedLast;
             }
+            replacedLowBytes[(from >> 6) & 3] |= (uint64_t)1 << (from & 63);
             destination += toLength;
             source += fromLength;
         }
@@ -396,7 +399,7 @@ namespace Ambrel
                 return false;
             }
             p += length;
-            if (replacing && (character >= replacedFirst) && (character <= replacedLast))
+            if (replacing && ReplacedMaybeCheck(character))
             {
                 const unsigned int* replacement = replacements.ValueFind(character);
                 if (replacement)
@@ -525,7 +528,7 @@ namespace Ambrel
                 }
             }
             p += length;
-            if (replacing && (character >= replacedFirst) && (character <= replacedLast))
+            if (replacing && ReplacedMaybeCheck(character))
             {
                 const unsigned int* replacement = replacements.ValueFind(character);
                 if (replacement)

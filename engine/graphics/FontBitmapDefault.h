@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Map.h"
 #include "core/Table.h"
 #include "graphics/Font.h"
@@ -91,6 +93,14 @@ namespace Ambrel
         // look-up.
         unsigned int replacedFirst;
         unsigned int replacedLast;
+        // A bit for the low byte of every replaced code point: a character
+        // whose bit is clear is not replaced.
+        uint64_t replacedLowBytes[4];
+        bool ReplacedMaybeCheck(unsigned int character) const
+        {
+            return (character >= replacedFirst) && (character <= replacedLast) &&
+                   ((replacedLowBytes[(character >> 6) & 3] >> (character & 63)) & 1);
+        }
         // The glyphs of the first 128 code points, straight from the code.
         const FontGlyph* asciiGlyphs[128];
         // The glyphs of the rest of the basic multilingual plane, by pages of
