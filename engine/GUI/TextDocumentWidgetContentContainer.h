@@ -33,14 +33,14 @@ namespace Ambrel
         // Builds both indexes from the children's bounds moved by their
         // positions. Run after the children were placed.
         virtual void VisibilityIndexBuild();
-        // Takes the plain label pieces that nothing else holds (no
-        // transition, not on their way out) out of the children whole, last
-        // first, adding them to spares; the other children keep their order.
-        void LabelsTake(Table<LabelWidget*>* spares);
         // The same from the children's boxes as the caller knows them, one
         // per child in order; from the children themselves when count is
         // not the number of children.
         void VisibilityIndexBuild(const Box2F* childBoxes, int count);
+        // Takes the plain label pieces that nothing else holds (no
+        // transition, not on their way out) out of the children whole, last
+        // first, adding them to spares; the other children keep their order.
+        void LabelsTake(Table<LabelWidget*>* spares);
 
         // The children to draw for area (own space): indexes first to last,
         // both -1 when there is nothing to draw.
