@@ -187,8 +187,10 @@ namespace Ambrel
 
     void LabelWidget::PieceSet(const char* textNew, int length, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew)
     {
-        StringFree(&textKey);
-        StringFree(&textExpression);
+        if (textKey)
+            StringFree(&textKey);
+        if (textExpression)
+            StringFree(&textExpression);
         // A layout done again mostly gives a piece the text it had. When the
         // first length bytes match, the stored text holds no terminator
         // among them, so its byte at length can be read.

@@ -618,7 +618,7 @@ namespace Ambrel
             label = AMBREL_NEW(HEAP_DEFAULT) LabelWidget();
             label->Init(nullptr, content);
         }
-        content->ChildAdd(label);
+        content->PieceAppend(label);
         pieces.Add(label);
         pieceSpacings.Add(state.font->LineSpacingGet() * state.scale.y);
         pieceBoxes.Add(box);

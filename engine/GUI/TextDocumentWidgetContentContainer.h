@@ -37,6 +37,13 @@ namespace Ambrel
         // per child in order; from the children themselves when count is
         // not the number of children.
         void VisibilityIndexBuild(const Box2F* childBoxes, int count);
+        // Adds a piece after the others: ChildAdd without its calls on the
+        // way (nothing here watches additions).
+        void PieceAppend(Widget* piece)
+        {
+            children.Add(piece);
+            piece->ParentSet(this);
+        }
         // Takes the plain label pieces that nothing else holds (no
         // transition, not on their way out) out of the children whole, last
         // first, adding them to spares; the other children keep their order.
