@@ -17,6 +17,10 @@ namespace Ambrel
 {
     namespace
     {
+        // A branch the walk seldom takes (laid out and allocated for as
+        // such).
+#define AMBREL_RARELY(condition) __builtin_expect(!!(condition), 0)
+
         const unsigned int byteOrderMark = 0xFEFF;
         const unsigned int lineFeed = 10;
         const unsigned int space = 32;
@@ -518,17 +522,31 @@ namespace Ambrel
             {
                 return;
             }
+            // ASCII and two-byte characters without a call, the calls
+            // marked rare: the edges and the pen then stay in registers
+            // (every float is spilled around a call).
             int length = 1;
-            if (character >= 0x80)
+            if (AMBREL_RARELY(character >= 0x80))
             {
-                length = UTF8CharacterToUnicode(&character, p);
-                if (length <= 0)
+                unsigned char second = (unsigned char)p[1];
+                if (((character & 0xE0) == 0xC0) && ((second & 0xC0) == 0x80))
                 {
-                    return;
+                    character = ((character & 0x1Fu) << 6) | (second & 0x3Fu);
+                    length = 2;
+                }
+                else
+                {
+                    unsigned int decoded = 0;
+                    length = UTF8CharacterToUnicode(&decoded, p);
+                    if (length <= 0)
+                    {
+                        return;
+                    }
+                    character = decoded;
                 }
             }
             p += length;
-            if (replacing && ReplacedMaybeCheck(character))
+            if (AMBREL_RARELY(replacing && ReplacedMaybeCheck(character)))
             {
                 const unsigned int* replacement = replacements.ValueFind(character);
                 if (replacement)
@@ -557,8 +575,17 @@ namespace Ambrel
                 }
                 continue;
             }
-            const FontGlyph* glyph = (character < 128) ? asciiGlyphs[character] : nullptr;
-            if (!glyph)
+            const FontGlyph* glyph = nullptr;
+            if (character < 128)
+            {
+                glyph = asciiGlyphs[character];
+            }
+            else if (character < 0x10000)
+            {
+                const FontGlyph* const* page = glyphPages[character / GLYPH_PAGE_SIZE];
+                glyph = page ? page[character % GLYPH_PAGE_SIZE] : nullptr;
+            }
+            if (AMBREL_RARELY(!glyph))
             {
                 glyph = GlyphResolve(character);
                 if (!glyph)
