@@ -122,18 +122,25 @@ namespace Ambrel
             }
         };
 
-        // The value text of the last tag of a kind that parsed, and what it
-        // gave.
+        // The value of the last tag of a kind that parsed (when it was short
+        // enough to be taken whole), and what it gave.
         template <class Value>
         struct TagValueParsed
         {
             char text[TextDocumentWidget::TAG_VALUE_SIZE] = {};
+            size_t length = 0;
             Value value;
 
-            bool Check(const char* valueText) const { return text[0] && (strcmp(text, valueText) == 0); }
-            void Set(const char* valueText, const Value& parsed)
+            bool Check(const char* valueText, size_t valueLength) const
             {
-                strcpy(text, valueText);
+                return (length > 0) && (valueLength == length) && (memcmp(text, valueText, length) == 0);
+            }
+            void Set(const char* valueText, size_t valueLength, const Value& parsed)
+            {
+                if ((valueLength == 0) || (valueLength >= sizeof(text)))
+                    return;
+                memcpy(text, valueText, valueLength);
+                length = valueLength;
                 value = parsed;
             }
         };
@@ -899,23 +906,26 @@ namespace Ambrel
                 break;
             case TAG_SCALE:
             {
+                inScale = true;
+                if (scaleParsed.Check(value, valueLength))
+                {
+                    scaleNext = scaleParsed.value;
+                    break;
+                }
                 char scaleText[TAG_VALUE_SIZE];
                 if (!ValueCopy(scaleText, (int)sizeof(scaleText), value, valueLength))
                     WarningPrintf("TextDocumentWidget::TextProcess -- TextScale specification \"%s\" is longer than the maximum (%d)\n", scaleText, (int)TAG_VALUE_SIZE);
                 Point2F parsed;
-                if (scaleParsed.Check(scaleText))
-                    scaleNext = scaleParsed.value;
-                else if (parsed.Parse(scaleText))
+                if (parsed.Parse(scaleText))
                 {
                     scaleNext = Point2F(parsed.x * scaleBase.x, parsed.y * scaleBase.y);
-                    scaleParsed.Set(scaleText, scaleNext);
+                    scaleParsed.Set(value, valueLength, scaleNext);
                 }
                 else
                 {
                     WarningPrintf("TextDocumentWidget::TextProcess -- Incorrectly formatted text scale: %s\n   Correct format is x|y.", scaleText);
                     scaleNext = defaultScale;
                 }
-                inScale = true;
                 break;
             }
             case TAG_SCALE_END:
@@ -924,23 +934,26 @@ namespace Ambrel
                 break;
             case TAG_COLOR:
             {
+                inColor = true;
+                if (colorParsed.Check(value, valueLength))
+                {
+                    colorNext = colorParsed.value;
+                    break;
+                }
                 char colorText[TAG_VALUE_SIZE];
                 if (!ValueCopy(colorText, (int)sizeof(colorText), value, valueLength))
                     WarningPrintf("TextDocumentWidget::TextProcess -- TextColor specification \"%s\" is longer than the maximum (%d)\n", colorText, (int)TAG_VALUE_SIZE);
                 ColorRGBA8 parsed;
-                if (colorParsed.Check(colorText))
-                    colorNext = colorParsed.value;
-                else if (parsed.Parse(colorText))
+                if (parsed.Parse(colorText))
                 {
                     colorNext = parsed;
-                    colorParsed.Set(colorText, parsed);
+                    colorParsed.Set(value, valueLength, parsed);
                 }
                 else
                 {
                     WarningPrintf("TextDocumentWidget::TextProcess -- Incorrectly formatted text color: %s\n   Correct format is red|green|blue|alpha.", colorText);
                     colorNext = defaultColor;
                 }
-                inColor = true;
                 break;
             }
             case TAG_COLOR_END:
