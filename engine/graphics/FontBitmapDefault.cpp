@@ -211,7 +211,7 @@ namespace Ambrel
     }
 
     FontBitmapDefault::FontBitmapDefault()
-        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), replacedLowBytes(), asciiGlyphs(), glyphPages()
+        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), replacedLowBytes(), asciiGlyphs(), asciiWidths(), glyphPages()
     {
     }
 
@@ -230,6 +230,7 @@ namespace Ambrel
         replacedLast = 0;
         memset(replacedLowBytes, 0, sizeof(replacedLowBytes));
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        memset(asciiWidths, 0, sizeof(asciiWidths));
         memset(glyphPages, 0, sizeof(glyphPages));
         return true;
     }
@@ -238,6 +239,7 @@ namespace Ambrel
     {
         glyphs.Deinit();
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        memset(asciiWidths, 0, sizeof(asciiWidths));
         Allocator* allocator = HeapAllocatorGet(heapId);
         for (const FontGlyph**& page : glyphPages)
         {
@@ -283,6 +285,8 @@ namespace Ambrel
         if (code < 128)
         {
             asciiGlyphs[code] = &stored;
+            asciiWidths[code].width = stored.rect.width;
+            asciiWidths[code].kind = ((stored.rect.width > 0.0f) && (stored.rect.height > 0.0f)) ? 2 : 1;
         }
         else if (code < 0x10000)
         {
@@ -578,7 +582,17 @@ namespace Ambrel
             const FontGlyph* glyph = nullptr;
             if (character < 128)
             {
-                glyph = asciiGlyphs[character];
+                const AsciiWidth& ascii = asciiWidths[character];
+                if (ascii.kind != 0)
+                {
+                    if (ascii.kind == 2)
+                    {
+                        left = Smaller(left, x);
+                        right = Larger(right, x + ascii.width);
+                    }
+                    x += ascii.width + spacing;
+                    continue;
+                }
             }
             else if (character < 0x10000)
             {

@@ -103,6 +103,17 @@ namespace Ambrel
         }
         // The glyphs of the first 128 code points, straight from the code.
         const FontGlyph* asciiGlyphs[128];
+        // Their widths and whether they draw anything, side by side in a
+        // kilobyte, for walks that need no more of them: a text layout
+        // between measuring its lines sets up thousands of widgets, which
+        // pushes glyphs scattered over the glyph map out of the cache.
+        struct AsciiWidth
+        {
+            float width;
+            // 0 no glyph, 1 a glyph that draws nothing, 2 one that draws.
+            unsigned char kind;
+        };
+        AsciiWidth asciiWidths[128];
         // The glyphs of the rest of the basic multilingual plane, by pages of
         // 256 code points, a page only where the font has glyphs (accented
         // Latin or Cyrillic text looks each letter up without a search).
