@@ -17,5 +17,6 @@ namespace Ambrel
         void CellKeyGet(Widget* cell, Entry* entry) override;
         bool KeysCompare(const Entry& a, const Entry& b) override;
         void EntriesSort(Entry* entries, int count) override;
+        void OrderGet(const Entry* entries, int count, int* order) override;
     };
 }

@@ -4,7 +4,6 @@
 #include "core/Memory.h"
 #include "core/Table.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -45,28 +44,50 @@ namespace Ambrel
     {
         if (!entries || (count <= 1))
             return;
-        // Keys without a value go to the end first (stably); the rest are
-        // sorted by a stable radix sort of their bits, turned so that
-        // unsigned order is the order of the numbers (descending: the bits
-        // inverted, so equal numbers still keep their order). Digits of 11
-        // bits, and a pass is skipped when all keys share its digit.
-        Entry* end = std::stable_partition(entries, entries + count, [](const Entry& e) { return e.valid; });
-        int n = (int)(end - entries);
-        if (n <= 1)
-            return;
-        const int digitBits = 11;
-        const int digitCount = 1 << digitBits;
-        const int passes = (64 + digitBits - 1) / digitBits;
-        Table<Record> records;
-        Table<int> counts;
-        records.Init(allocatorTable[HEAP_TEMP]);
-        counts.Init(allocatorTable[HEAP_TEMP]);
-        records.Reserve(2 * n);
-        counts.Reserve(passes * digitCount);
-        for (int i = 0; i < passes * digitCount; i++)
-            counts.Add(0);
-        for (int i = 0; i < n; i++)
+        Table<int> order;
+        order.Init(allocatorTable[HEAP_TEMP]);
+        order.Reserve(count);
+        if (order.CapacityGet() >= count)
         {
+            NumberLabelComparator::OrderGet(entries, count, order.DataGet());
+            if (EntriesOrder(entries, count, order.DataGet()))
+            {
+                order.Deinit();
+                return;
+            }
+        }
+        order.Deinit();
+        TableRowWidgetComparator::EntriesSort(entries, count);
+    }
+
+    void NumberLabelComparator::OrderGet(const Entry* entries, int count, int* order)
+    {
+        if (!entries || !order || (count <= 0))
+            return;
+        // The keys with a value are sorted by a stable radix sort of their
+        // bits, turned so that unsigned order is the order of the numbers
+        // (descending: the bits inverted, so equal numbers still keep their
+        // order); the keys without a value follow in their order.
+        Table<Record> records;
+        records.Init(allocatorTable[HEAP_TEMP]);
+        records.Reserve(2 * count);
+        if (records.CapacityGet() < 2 * count)
+        {
+            records.Deinit();
+            TableRowWidgetComparator::OrderGet(entries, count, order);
+            return;
+        }
+        Record* all = records.DataGet();
+        int n = 0;
+        int rest = count;
+        for (int i = 0; i < count; i++)
+        {
+            if (!entries[i].valid)
+            {
+                // Placed from the end down, then turned round.
+                all[--rest].index = i;
+                continue;
+            }
             // Both zeros are equal numbers: one pattern for them.
             double number = entries[i].number == 0.0 ? 0.0 : entries[i].number;
             unsigned long long bits;
@@ -74,42 +95,15 @@ namespace Ambrel
             bits = (bits >> 63) ? ~bits : (bits | (1ull << 63));
             if (!ascending)
                 bits = ~bits;
-            Record record = {bits, i};
-            records.Add(record);
-            for (int pass = 0; pass < passes; pass++)
-                counts[pass * digitCount + (int)((bits >> (pass * digitBits)) & (unsigned long long)(digitCount - 1))]++;
+            all[n].bits = bits;
+            all[n].index = i;
+            n++;
         }
-        for (int i = 0; i < n; i++)
-            records.Add(records[i]);
-        Record* from = records.DataGet();
-        Record* to = from + n;
-        for (int pass = 0; pass < passes; pass++)
-        {
-            int* passCounts = counts.DataGet() + pass * digitCount;
-            int shift = pass * digitBits;
-            if (passCounts[(int)((from[0].bits >> shift) & (unsigned long long)(digitCount - 1))] == n)
-                continue;
-            int total = 0;
-            for (int d = 0; d < digitCount; d++)
-            {
-                int c = passCounts[d];
-                passCounts[d] = total;
-                total += c;
-            }
-            for (int i = 0; i < n; i++)
-                to[passCounts[(int)((from[i].bits >> shift) & (unsigned long long)(digitCount - 1))]++] = from[i];
-            std::swap(from, to);
-        }
-        counts.Deinit();
-        // The entries in the order found.
-        Table<Entry> sorted;
-        sorted.Init(allocatorTable[HEAP_TEMP]);
-        sorted.Reserve(n);
-        for (int i = 0; i < n; i++)
-            sorted.Add(entries[from[i].index]);
+        Record* sorted = RecordsSort(all, all + count, n);
+        for (int k = 0; k < n; k++)
+            order[k] = sorted[k].index;
+        for (int k = n; k < count; k++)
+            order[k] = all[count - 1 - (k - n)].index;
         records.Deinit();
-        for (int i = 0; i < n; i++)
-            entries[i] = sorted[i];
-        sorted.Deinit();
     }
 }

@@ -6,10 +6,11 @@
 #include "core/Memory.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace Ambrel
 {
-    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true), foreignCount(0)
+    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true), foreignCount(0), otherCount(0)
     {
         rowTops.Init(allocatorTable[HEAP_DEFAULT]);
         rowBottomsMax.Init(allocatorTable[HEAP_DEFAULT]);
@@ -28,6 +29,7 @@ namespace Ambrel
         rowBottomsMax.Clear();
         rowsOrdered = true;
         foreignCount = 0;
+        otherCount = 0;
         table = nullptr;
     }
 
@@ -251,13 +253,15 @@ namespace Ambrel
         ScrollBoxClipContainerWidget::ChildAddAfter(child);
         if (child && !dynamic_cast<TableRowWidget*>(child))
             foreignCount++;
+        if (child && (typeid(*child) != typeid(TableRowWidget)))
+            otherCount++;
         // A row added at the end extends the index; anywhere else it moves
         // the rows after it.
         int index = ChildIndexGet(child);
         if ((index >= 0) && (index < rowTops.SizeGet()))
             RowsIndexTruncate(0);
         if (table)
-            table->RowArrived();
+            table->RowArrived(child);
     }
 
     void TableClipContainerWidget::ChildRemoveBefore(Widget* child)
@@ -265,6 +269,8 @@ namespace Ambrel
         ScrollBoxClipContainerWidget::ChildRemoveBefore(child);
         if (child && !dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
             foreignCount--;
+        if (child && (typeid(*child) != typeid(TableRowWidget)) && (otherCount > 0))
+            otherCount--;
         RowsIndexTruncate(0);
     }
 
@@ -282,6 +288,8 @@ namespace Ambrel
         {
             if (!dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
                 foreignCount--;
+            if ((typeid(*child) != typeid(TableRowWidget)) && (otherCount > 0))
+                otherCount--;
             RowsIndexTruncate(0);
             if (table)
                 table->RowForget(child);

@@ -37,6 +37,11 @@ namespace Ambrel
         void TableSet(TableWidget* tableNew) { table = tableNew; }
         // Every child is a TableRowWidget.
         bool RowsOnlyCheck() const { return foreignCount == 0; }
+        // Every child is a TableRowWidget and of no class derived from it.
+        bool RowsPlainCheck() const { return otherCount == 0; }
+        // The children in order (ChildCountGet of them), for walks over
+        // thousands of rows without a call per row.
+        Widget* const* ChildrenDataGet() const { return children.SizeGet() > 0 ? children.DataGet() : nullptr; }
         // Puts the children in a new order: order[i] is the present index of
         // the child that goes to place i. Anything but a permutation of all
         // the children is refused (false).
@@ -58,7 +63,8 @@ namespace Ambrel
         Table<float> rowTops;
         Table<float> rowBottomsMax;
         bool rowsOrdered;
-        // Children that are not rows.
+        // Children that are not rows; children not of the row class itself.
         int foreignCount;
+        int otherCount;
     };
 }

@@ -12,7 +12,7 @@
 
 namespace Ambrel
 {
-    TableRowWidget::TableRowWidget() : table(nullptr), rowButton(nullptr), cells(nullptr)
+    TableRowWidget::TableRowWidget() : table(nullptr), rowButton(nullptr), cells(nullptr), keySlot(-1)
     {
     }
 
@@ -23,7 +23,7 @@ namespace Ambrel
     bool TableRowWidget::Init(const char* nameNew, Widget* parentNew, JSONValue* specification)
     {
         rowButton = nullptr;
-        cells = nullptr;
+        CellsLeave();
         ContainerWidget::Init(nameNew, parentNew, specification);
         if (!specification || !specification->ObjectCheck())
             specification = nullptr;
@@ -50,6 +50,7 @@ namespace Ambrel
         {
             cells = AMBREL_NEW(HEAP_DEFAULT) TableRowCellsContainerWidget();
             cells->TableSet(table);
+            cells->RowSet(this);
             cells->Init("Cells", this, cellsSpecification);
             ChildAdd(cells);
         }
@@ -76,8 +77,10 @@ namespace Ambrel
     void TableRowWidget::Deinit()
     {
         rowButton = nullptr;
-        cells = nullptr;
+        CellsLeave();
         ContainerWidget::Deinit();
+        if (table && (keySlot >= 0))
+            table->RowForget(this);
         table = nullptr;
     }
 
@@ -126,8 +129,8 @@ namespace Ambrel
     {
         if (child == rowButton)
             rowButton = nullptr;
-        if (child == cells)
-            cells = nullptr;
+        if (child && (child == cells))
+            CellsLeave();
         ContainerWidget::ChildRemoveBefore(child);
     }
 
@@ -138,8 +141,8 @@ namespace Ambrel
         {
             if (child == rowButton)
                 rowButton = nullptr;
-            if (child == cells)
-                cells = nullptr;
+            if (child && (child == cells))
+                CellsLeave();
         }
         return detached;
     }
@@ -149,6 +152,26 @@ namespace Ambrel
         if (table)
             table->RowForget(this);
         ContainerWidget::OnRemoveBegin();
+    }
+
+    void TableRowWidget::CellsLeave()
+    {
+        if (cells && (cells->RowGet() == this))
+            cells->RowSet(nullptr);
+        cells = nullptr;
+        KeysForget();
+    }
+
+    void TableRowWidget::KeysForget()
+    {
+        if (table && (keySlot >= 0))
+            table->RowKeysForget(this);
+    }
+
+    void TableRowWidget::CellKeyChange(int column, Widget* cell)
+    {
+        if (table && (keySlot >= 0))
+            table->CellKeyStore(this, column, cell);
     }
 
     Widget* TableRowWidget::CellGet(int column)

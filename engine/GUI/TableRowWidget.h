@@ -42,6 +42,13 @@ namespace Ambrel
         TableRowCellsContainerWidget* CellsGet() const { return cells; }
         // The cell at that index of "Cells", or null.
         Widget* CellGet(int column);
+        // The table keeps its rows' sort keys by slot: this row's slot while
+        // it is one of the table's rows (-1 otherwise). The row tells the
+        // table when a cell's key changes or the cells change.
+        int KeySlotGet() const { return keySlot; }
+        void KeySlotSet(int slot) { keySlot = slot; }
+        void KeysForget();
+        void CellKeyChange(int column, Widget* cell);
         // Asks for the line holding the cells pointer ahead of use (a sort
         // reading thousands of rows).
         void CellsPrefetch() const { __builtin_prefetch(&cells); }
@@ -53,10 +60,27 @@ namespace Ambrel
             __builtin_prefetch(&position);
             __builtin_prefetch(&bounds);
         }
+        // Places the row at y from the top and answers its height, as
+        // PositionSet and BoundsGet do for a row of this class (not for a
+        // class derived from it), without a call; and the prefetch for it.
+        float PlaceAt(float y)
+        {
+            position = Point2F(0.0f, y);
+            return bounds.height;
+        }
+        void PlaceAtPrefetch() const
+        {
+            __builtin_prefetch(&position, 1);
+            __builtin_prefetch(&bounds);
+        }
 
     protected:
+        // The cells container is no longer this row's.
+        void CellsLeave();
+
         TableWidget* table;
         TableRowButtonWidget* rowButton;
         TableRowCellsContainerWidget* cells;
+        int keySlot;
     };
 }

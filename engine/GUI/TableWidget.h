@@ -2,6 +2,7 @@
 
 #include "GUI/ContainerWidget.h"
 #include "GUI/HoldTracker.h"
+#include "GUI/TableRowWidgetComparator.h"
 #include "core/Table.h"
 
 // A vertical list of rows built from a row template inside a scroll box,
@@ -111,9 +112,14 @@ namespace Ambrel
         void RowDoubleClickFunctionSet(RowDoubleClickFunction function, void* data);
 
         // The rows container tells the table that a row is leaving it, or
-        // that a row came in from elsewhere than RowAdd.
+        // that a row came in.
         void RowForget(Widget* row);
-        void RowArrived();
+        void RowArrived(Widget* row);
+        // A row of this table tells that its cells changed (its sort keys
+        // are read again at the next sort), or that the key of its cell at
+        // column changed.
+        void RowKeysForget(TableRowWidget* row);
+        void CellKeyStore(TableRowWidget* row, int column, Widget* cell);
 
     protected:
         enum
@@ -126,21 +132,47 @@ namespace Ambrel
             HOLD_COUNT = 5
         };
 
-        // A number key of each row as the last sort by a number column read
-        // it, in row order (the rows are recorded to check the order).
-        struct KeyCacheEntry
+        // What a sort by a column reads from a row's cell: its number (NaN
+        // when it has none) and its text (null when it has none).
+        struct Key
         {
             double number;
-            Widget* row;
-            bool valid;
+            const char* text;
+        };
+
+        // The keys of one column by row slot.
+        struct KeyColumn
+        {
+            Table<Key> keys;
+            bool used;
+        };
+
+        enum
+        {
+            KEY_COLUMN_COUNT = 32
         };
 
         void KeyboardUpdate(int t);
-        void KeyCacheClear();
-        // True when the cache holds the keys of that column for the rows
-        // as they are now: no number label value and no row's cells
-        // changed since it was filled, and the same rows in the same order.
-        bool KeyCacheCheck(ContainerWidget* rows, int count, int column);
+        // Forgets every slot and key.
+        void KeysClear();
+        // A slot for a row arriving; false when memory ran out.
+        bool SlotTake(TableRowWidget* row);
+        // True when rowSlots holds the slot of every row in order (found
+        // again when the rows changed other than through the table).
+        bool RowSlotsCheck(Widget* const* children, int count);
+        // The column's keys kept from now on (all unknown at first); false
+        // when memory ran out.
+        bool KeyColumnUse(int column);
+        // The key a sort reads from the cell, and whether the cell tells of
+        // every change of it (so the key can be kept).
+        static Key KeyRead(Widget* cell, bool* keep);
+        // The rows' cells at the column (indices: the rows' places, count of
+        // them), the cells containers, cells and keys of thousands of rows
+        // read one step for all rows at a time, fetching ahead.
+        static void CellsWalk(Widget* const* children, const int* indices, int count, int column, Table<Widget*>* cells);
+        // The fast sort by a cell comparator: entries in row order from the
+        // kept keys, or read from the cells; false when it could not.
+        bool EntriesRead(Widget* const* children, int count, TableRowWidgetComparator* comparator, Table<TableRowWidgetComparator::Entry>* entries);
         // Places the rows from index first on, trusting the ones above.
         void RowsLayoutFrom(int first);
         void MissingReport(const char* part);
@@ -164,9 +196,13 @@ namespace Ambrel
         int layoutCount;
         float layoutHeight;
         bool rowAdding;
-        Table<KeyCacheEntry> keyCache;
-        int keyCacheColumn;
-        unsigned long long keyCacheValueCount;
-        unsigned long long keyCacheCellsCount;
+        // Per slot: its row (null when free) and the columns whose key is
+        // known (a bit each); the free slots; per column its keys by slot;
+        // the slot of each row in the order of the rows.
+        Table<TableRowWidget*> slotRows;
+        Table<unsigned int> slotKeysKnown;
+        Table<int> slotsFree;
+        Table<KeyColumn> keyColumns;
+        Table<int> rowSlots;
     };
 }
