@@ -20,6 +20,10 @@
 //                       them, or one in a hundred, spread over the table)
 //                       take new values or texts, so nothing read before
 //                       the change can be reused. Same counter and goal.
+//   TableSortFirst/<column>
+//                       the first sort of a table just filled with 10,000
+//                       rows (a new table every run, untimed). Same counter
+//                       and goal.
 
 #include <benchmark/benchmark.h>
 
@@ -355,6 +359,48 @@ namespace
         state.counters["rows"] = (double)SORT_ROWS;
     }
 
+    void TableSortFirst(benchmark::State& state)
+    {
+        int column = (int)state.range(0);
+        int tableColumn = column == 0 ? 1 : 0;
+        std::vector<double> numbers;
+        std::vector<const char*> texts;
+        double tableSeconds = 0.0;
+        double referenceSeconds = 0.0;
+        for (auto _ : state)
+        {
+            TableWidget* table = TablePush(SORT_ROWS);
+            if (!table)
+            {
+                state.SkipWithError("table not built");
+                return;
+            }
+            KeysRead(table, &numbers, &texts);
+            double start = ThreadSecondsGet();
+            table->RowsSort(tableColumn, true);
+            double middle = ThreadSecondsGet();
+            if (column == 0)
+            {
+                std::stable_sort(numbers.begin(), numbers.end(), [](double a, double b) { return a < b; });
+                benchmark::DoNotOptimize(numbers.data());
+            }
+            else
+            {
+                std::stable_sort(texts.begin(), texts.end(), [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+                benchmark::DoNotOptimize(texts.data());
+            }
+            double end = ThreadSecondsGet();
+            tableSeconds += middle - start;
+            referenceSeconds += end - middle;
+            TablePop();
+        }
+        double runs = (double)state.iterations();
+        state.counters["sort_ms"] = runs > 0.0 ? 1000.0 * tableSeconds / runs : 0.0;
+        state.counters["stable_sort_ms"] = runs > 0.0 ? 1000.0 * referenceSeconds / runs : 0.0;
+        state.counters["sort_over_stable_sort"] = referenceSeconds > 0.0 ? tableSeconds / referenceSeconds : 0.0;
+        state.counters["rows"] = (double)SORT_ROWS;
+    }
+
     void TableSort(benchmark::State& state)
     {
         SortRun(state, (int)state.range(0), 0);
@@ -368,6 +414,7 @@ namespace
 
 BENCHMARK(TableScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableSortFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableSortCold)->Args({0, 100})->Args({1, 100})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace Ambrel
@@ -176,7 +177,7 @@ namespace Ambrel
         // Plain labels and number labels tell of every change of their text
         // and value; a widget that is no label has no key to change. Other
         // labels (text entries, counting numbers) are read at every sort.
-        Key key = {std::nan(""), nullptr};
+        Key key = {std::numeric_limits<double>::quiet_NaN(), nullptr};
         *keep = true;
         if (!cell)
             return key;
@@ -202,6 +203,16 @@ namespace Ambrel
             key.number = number->ValueGet();
         key.text = label->TextGet();
         return key;
+    }
+
+    void TableWidget::RowKeysRead(TableRowWidget* row)
+    {
+        TableRowCellsContainerWidget* cells = row->CellsGet();
+        int columns = cells ? cells->ChildCountGet() : 0;
+        if (columns > KEY_COLUMN_COUNT)
+            columns = KEY_COLUMN_COUNT;
+        for (int column = 0; (column < columns) && KeyColumnUse(column); column++)
+            CellKeyStore(row, column, cells->CellQuickGet(column));
     }
 
     void TableWidget::RowKeysForget(TableRowWidget* row)
@@ -729,6 +740,9 @@ namespace Ambrel
             rowSlots.Add(tableRow->KeySlotGet());
         else
             rowSlots.Clear();
+        // Its cells were just made or changed: their keys are read now, so
+        // that even the first sort by a column reads no cell.
+        RowKeysRead(tableRow);
     }
 
     // ---------------------------------------------------------------- sorting

@@ -157,6 +157,8 @@ namespace Ambrel
         void KeysClear();
         // A slot for a row arriving; false when memory ran out.
         bool SlotTake(TableRowWidget* row);
+        // Reads the keys of all the row's cells.
+        void RowKeysRead(TableRowWidget* row);
         // True when rowSlots holds the slot of every row in order (found
         // again when the rows changed other than through the table).
         bool RowSlotsCheck(Widget* const* children, int count);
