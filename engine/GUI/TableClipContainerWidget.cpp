@@ -40,14 +40,63 @@ namespace Ambrel
 
     void TableClipContainerWidget::RowsIndexTruncate(int first)
     {
-        if (first < 0)
-            first = 0;
+        if (first <= 0)
+        {
+            rowTops.Clear();
+            rowBottomsMax.Clear();
+            rowsOrdered = true;
+            return;
+        }
         while (rowTops.SizeGet() > first)
             rowTops.RemoveLast();
         while (rowBottomsMax.SizeGet() > first)
             rowBottomsMax.RemoveLast();
-        if (first == 0)
-            rowsOrdered = true;
+    }
+
+    float TableClipContainerWidget::RowsPlace(int first, float y)
+    {
+        int count = children.SizeGet();
+        if (first < 0)
+            first = 0;
+        RowsIndexTruncate(first);
+        // The index goes on from the row before first when it reaches it.
+        bool indexed = rowsOrdered && (rowTops.SizeGet() == first) && (rowBottomsMax.SizeGet() == first);
+        if (indexed)
+        {
+            rowTops.Reserve(count);
+            rowBottomsMax.Reserve(count);
+            indexed = (rowTops.CapacityGet() >= count) && (rowBottomsMax.CapacityGet() >= count);
+        }
+        float topLast = (indexed && (first > 0)) ? rowTops[first - 1] : -INFINITY;
+        float bottomMax = (indexed && (first > 0)) ? rowBottomsMax[first - 1] : -INFINITY;
+        const int ahead = 16;
+        for (int i = first; i < count; i++)
+        {
+            // Rows after a sort lie anywhere in memory: fetch ahead.
+            if (i + ahead < count)
+                static_cast<TableRowWidget*>(children[i + ahead])->PlaceAtPrefetch();
+            Box2F box;
+            bool still = static_cast<TableRowWidget*>(children[i])->PlaceAt(y, &box);
+            if (indexed)
+            {
+                // As RowsIndexUpdate takes it from the row; a row that breaks
+                // the stacking (or moves with a transition) is left to it.
+                float top = y + box.y;
+                float bottom = top + box.height;
+                indexed = still && std::isfinite(top) && std::isfinite(bottom) && (top >= topLast);
+                if (indexed)
+                {
+                    if (bottom < bottomMax)
+                        bottom = bottomMax;
+                    rowTops.Add(top);
+                    rowBottomsMax.Add(bottom);
+                    topLast = top;
+                    bottomMax = bottom;
+                }
+            }
+            y += box.height;
+        }
+        return y;
     }
 
     bool TableClipContainerWidget::RowsIndexUpdate()

@@ -48,6 +48,12 @@ namespace Ambrel
         bool ChildrenOrderSet(const int* order, int count);
         // The rows from first on moved: their extents are taken again.
         void RowsIndexTruncate(int first);
+        // Stacks the rows from first on from y down (every child a row of
+        // the row class itself, RowsPlainCheck), as PositionSet would but
+        // without a call per row, and takes their extents into the index as
+        // it goes, so the next frame need not visit them all. Answers the
+        // bottom of the last.
+        float RowsPlace(int first, float y);
         // The rows meeting the view: [*first, *last], empty when *last < *first;
         // false when every row has to be visited instead.
         bool VisibleRangeGet(int* first, int* last);

@@ -174,6 +174,20 @@ namespace Ambrel
             table->CellKeyStore(this, column, cell);
     }
 
+    void TableRowWidget::PositionSet(const Point2F& positionNew)
+    {
+        ContainerWidget::PositionSet(positionNew);
+        if (table && (keySlot >= 0))
+            table->RowPlaceChange();
+    }
+
+    void TableRowWidget::BoundsSet(const Box2F& boundsNew)
+    {
+        ContainerWidget::BoundsSet(boundsNew);
+        if (table && (keySlot >= 0))
+            table->RowPlaceChange();
+    }
+
     Widget* TableRowWidget::CellGet(int column)
     {
         return cells ? cells->ChildGet(column) : nullptr;

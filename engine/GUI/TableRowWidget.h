@@ -60,19 +60,26 @@ namespace Ambrel
             __builtin_prefetch(&position);
             __builtin_prefetch(&bounds);
         }
-        // Places the row at y from the top and answers its height, as
-        // PositionSet and BoundsGet do for a row of this class (not for a
-        // class derived from it), without a call; and the prefetch for it.
-        float PlaceAt(float y)
+        // Places the row at y from the top as PositionSet does for a row of
+        // this class (not of a class derived from it), without a call;
+        // *box: its bounds. False when a transition moves the row (it is
+        // not where it was placed). And the prefetch for it.
+        bool PlaceAt(float y, Box2F* box)
         {
             position = Point2F(0.0f, y);
-            return bounds.height;
+            *box = bounds;
+            return !transition;
         }
         void PlaceAtPrefetch() const
         {
             __builtin_prefetch(&position, 1);
             __builtin_prefetch(&bounds);
         }
+        // A row of a table moved or resized by anything but the table's
+        // layout has the table's index of row extents taken again.
+        void PositionSet(const Point2F& positionNew) override;
+        void BoundsSet(const Box2F& boundsNew) override;
+        using ContainerWidget::BoundsSet;
 
     protected:
         // The cells container is no longer this row's.

@@ -665,18 +665,9 @@ namespace Ambrel
         float y = layoutHeight;
         TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(rows);
         const int ahead = 16;
-        if (clip && clip->RowsPlainCheck() && (count > 0))
+        if (clip && clip->RowsPlainCheck())
         {
-            // Rows of the row class: placed without calls. Rows after a sort
-            // lie anywhere in memory: fetch ahead.
-            Widget* const* children = clip->ChildrenDataGet();
-            for (int i = first; i < count; i++)
-            {
-                if (i + ahead < count)
-                    static_cast<TableRowWidget*>(children[i + ahead])->PlaceAtPrefetch();
-                float height = static_cast<TableRowWidget*>(children[i])->PlaceAt(y);
-                y += height;
-            }
+            y = clip->RowsPlace(first, y);
         }
         else
         {
@@ -689,13 +680,20 @@ namespace Ambrel
                 row->PositionSet(Point2F(0.0f, y));
                 y += row->BoundsGet().height;
             }
+            if (clip)
+                clip->RowsIndexTruncate(first);
         }
         layoutHeight = y;
         layoutCount = count;
-        if (clip)
-            clip->RowsIndexTruncate(first);
         float width = count > 0 ? rows->ChildGet(0)->BoundsGet().width : 1.0f;
         rows->BoundsSet(Box2F(0.0f, 0.0f, width, y));
+    }
+
+    void TableWidget::RowPlaceChange()
+    {
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(RowsContainerGet());
+        if (clip)
+            clip->RowsIndexTruncate(0);
     }
 
     void TableWidget::RowForget(Widget* row)
@@ -846,38 +844,17 @@ namespace Ambrel
         bool read = true;
         if (kept)
         {
-            // The rows whose key is not known are read from their cells; the
-            // rest come from the kept keys.
+            // The kept keys; the rows whose key is not known are then read
+            // from their cells.
             unsigned int bit = 1u << column;
             const int* slots = rowSlots.DataGet();
-            const unsigned int* known = slotKeysKnown.DataGet();
+            unsigned int* known = slotKeysKnown.DataGet();
+            Key* keys = keyColumns[column].keys.DataGet();
+            int unknown = 0;
             for (int i = 0; i < count; i++)
             {
-                if (!(known[slots[i]] & bit))
-                    indices.Add(i);
-            }
-            int unknown = indices.SizeGet();
-            read = unknown == 0;
-            if (!read)
-            {
-                CellsWalk(children, indices.DataGet(), unknown, column, &cells);
-                read = cells.SizeGet() == unknown;
-            }
-            Key* keys = keyColumns[column].keys.DataGet();
-            unsigned int* knownNew = slotKeysKnown.DataGet();
-            for (int k = 0; read && (k < unknown); k++)
-            {
-                if ((k + ahead < unknown) && cells[k + ahead])
-                    __builtin_prefetch(cells[k + ahead]);
-                bool keep = false;
-                int slot = slots[indices[k]];
-                keys[slot] = KeyRead(cells[k], &keep);
-                if (keep)
-                    knownNew[slot] |= bit;
-            }
-            for (int i = 0; read && (i < count); i++)
-            {
-                const Key& key = keys[slots[i]];
+                int slot = slots[i];
+                const Key& key = keys[slot];
                 TableRowWidgetComparator::Entry entry;
                 entry.number = key.number;
                 entry.text = key.text;
@@ -885,6 +862,33 @@ namespace Ambrel
                 entry.row = static_cast<TableRowWidget*>(children[i]);
                 entry.index = i;
                 entries->Add(entry);
+                if (!(known[slot] & bit))
+                {
+                    unknown++;
+                    indices.Add(i);
+                }
+            }
+            read = indices.SizeGet() == unknown;
+            if (read && (unknown > 0))
+            {
+                CellsWalk(children, indices.DataGet(), unknown, column, &cells);
+                read = cells.SizeGet() == unknown;
+            }
+            for (int k = 0; read && (k < unknown); k++)
+            {
+                if ((k + ahead < unknown) && cells[k + ahead])
+                    __builtin_prefetch(cells[k + ahead]);
+                bool keep = false;
+                int i = indices[k];
+                int slot = slots[i];
+                Key key = KeyRead(cells[k], &keep);
+                keys[slot] = key;
+                if (keep)
+                    known[slot] |= bit;
+                TableRowWidgetComparator::Entry& entry = (*entries)[i];
+                entry.number = key.number;
+                entry.text = key.text;
+                entry.valid = numbers ? !std::isnan(key.number) : (key.text != nullptr);
             }
         }
         else

@@ -120,6 +120,9 @@ namespace Ambrel
         // column changed.
         void RowKeysForget(TableRowWidget* row);
         void CellKeyStore(TableRowWidget* row, int column, Widget* cell);
+        // A row of this table was moved or resized by other code than the
+        // layout: the index of row extents is taken again.
+        void RowPlaceChange();
 
     protected:
         enum

@@ -482,6 +482,19 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
             AddressComparator byAddress;
             rows->ChildrenSort(&byAddress);
         }
+        else if ((action == 6) && random(2))
+        {
+            // Resized or moved by other code than the table's layout: a row
+            // at the edges of the view.
+            int first = 0;
+            int last = 0;
+            static_cast<TableClipContainerWidget*>(rows)->VisibleRangeGet(&first, &last);
+            row = table->RowGet(std::min(std::max(random(2) ? first - random(2) : last + random(2), 0), count - 1));
+            if (random(2))
+                row->BoundsSet(Box2F(0.0f, 0.0f, 200.0f, random(2) ? 35.0f : 20.0f));
+            else
+                row->PositionSet(Point2F(0.0f, row->PositionGet().y + (float)(random(61) - 30)));
+        }
         else if ((action == 6) && (cellsRemoved < 4) && (row != table->RowGet(0)))
         {
             cellsRemoved++;
@@ -528,14 +541,35 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
             table->RowsSort(column, ascending);
             sorts++;
             ASSERT_EQ(count, table->RowCountGet());
+            float y = 0.0f;
             for (int i = 0; i < count; i++)
             {
                 ASSERT_EQ(expected[(size_t)i].row, table->RowGet(i)) << "step " << step << ", column " << column << (ascending ? " up" : " down")
                                                                      << ", place " << i;
-                ASSERT_EQ(20.0f * (float)i, table->RowGet(i)->PositionGet().y) << "step " << step << ", place " << i;
+                ASSERT_EQ(y, table->RowGet(i)->PositionGet().y) << "step " << step << ", place " << i;
+                y += table->RowGet(i)->BoundsGet().height;
             }
             EXPECT_EQ(selected, table->SelectedRowGet());
             EXPECT_EQ(table->RowIndexGet(selected), table->SelectionGet());
+        }
+        // The rows found in the view are those that start above its bottom
+        // and reach (or a row above them reaches) below its top, as they
+        // lie now.
+        TableClipContainerWidget* clip = static_cast<TableClipContainerWidget*>(rows);
+        int first = 0;
+        int last = 0;
+        if (clip->VisibleRangeGet(&first, &last))
+        {
+            Box2F view = clip->ClipAreaEffectiveGet(false);
+            float bottomMax = -std::numeric_limits<float>::infinity();
+            for (int i = 0; i < table->RowCountGet(); i++)
+            {
+                Widget* shown = table->RowGet(i);
+                float top = shown->PositionGet().y + shown->BoundsGet().y;
+                bottomMax = std::max(bottomMax, top + shown->BoundsGet().height);
+                bool meets = (bottomMax > view.y) && (top < view.y + view.height);
+                ASSERT_EQ(meets, (i >= first) && (i <= last)) << "step " << step << ", row " << i;
+            }
         }
     }
     EXPECT_GT(sorts, 200);
