@@ -75,52 +75,64 @@ namespace Ambrel
     {
         if (!entries || !order || (count <= 0))
             return;
-        // Records for the texts (then the places of the keys without text),
-        // the scratch of the radix sort, and the texts by record.
-        Table<Record> records;
         Table<const char*> texts;
-        records.Init(allocatorTable[HEAP_TEMP]);
         texts.Init(allocatorTable[HEAP_TEMP]);
-        records.Reserve(2 * count);
         texts.Reserve(count);
-        if ((records.CapacityGet() < 2 * count) || (texts.CapacityGet() < count))
+        if (texts.CapacityGet() < count)
         {
-            records.Deinit();
             texts.Deinit();
             TableRowWidgetComparator::OrderGet(entries, count, order);
             return;
         }
+        for (int i = 0; i < count; i++)
+            texts.Add(entries[i].valid ? entries[i].text : nullptr);
+        TextsOrderGet(texts.DataGet(), count, order);
+        texts.Deinit();
+    }
+
+    void LabelComparator::TextsOrderGet(const char* const* texts, int count, int* order)
+    {
+        if (!texts || !order || (count <= 0))
+            return;
+        // Records for the texts, then the places of the keys without text;
+        // as many again for the scratch of the radix sort.
+        Table<Record> records;
+        records.Init(allocatorTable[HEAP_TEMP]);
+        records.Reserve(2 * count);
+        if (records.CapacityGet() < 2 * count)
+        {
+            // Without the memory: a stable sort of the places.
+            records.Deinit();
+            for (int i = 0; i < count; i++)
+                order[i] = i;
+            bool up = ascending;
+            std::stable_sort(order, order + count, [texts, up](int a, int b) { return TextBefore(texts[a], texts[b], up); });
+            return;
+        }
         Record* all = records.DataGet();
-        const char** textOf = texts.DataGet();
         int n = 0;
         int rest = count;
         for (int i = 0; i < count; i++)
         {
-            if (entries[i].valid && entries[i].text)
-            {
-                textOf[n] = entries[i].text;
-                all[n].index = i;
-                n++;
-            }
+            if (texts[i])
+                all[n++].index = i;
             else
-            {
                 all[--rest].index = i;
-            }
         }
         // The bytes every text starts with decide nothing. The eight after
         // them, read as a big-endian number with zeros past the end of the
         // text, order the texts as strcmp does; two texts with the same
         // eight bytes are equal when those bytes hold the end, and are
-        // otherwise told apart by the rest.
-        size_t shared = n > 0 ? strlen(textOf[0]) : 0;
-        // The texts lie apart in memory: fetched ahead.
+        // otherwise told apart by the rest. The texts lie apart in memory:
+        // fetched ahead.
         const int ahead = 16;
+        const char* first = n > 0 ? texts[all[0].index] : nullptr;
+        size_t shared = first ? strlen(first) : 0;
         for (int k = 1; (k < n) && (shared > 0); k++)
         {
             if (k + ahead < n)
-                __builtin_prefetch(textOf[k + ahead]);
-            const char* first = textOf[0];
-            const char* t = textOf[k];
+                __builtin_prefetch(texts[all[k + ahead].index]);
+            const char* t = texts[all[k].index];
             size_t j = 0;
             while ((j < shared) && (t[j] == first[j]))
                 j++;
@@ -129,8 +141,8 @@ namespace Ambrel
         for (int k = 0; k < n; k++)
         {
             if (k + ahead < n)
-                __builtin_prefetch(textOf[k + ahead] + shared);
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(textOf[k]) + shared;
+                __builtin_prefetch(texts[all[k + ahead].index] + shared);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(texts[all[k].index]) + shared;
             unsigned long long bits = 0;
             int j = 0;
             for (; (j < 8) && p[j]; j++)
@@ -138,24 +150,6 @@ namespace Ambrel
             if (j > 0)
                 bits <<= 8 * (8 - j);
             all[k].bits = ascending ? bits : ~bits;
-        }
-        // The places in the records are those of the texts until sorted.
-        Table<int> places;
-        places.Init(allocatorTable[HEAP_TEMP]);
-        places.Reserve(n);
-        bool placesKept = places.CapacityGet() >= n;
-        for (int k = 0; placesKept && (k < n); k++)
-        {
-            places.Add(all[k].index);
-            all[k].index = k;
-        }
-        if (!placesKept)
-        {
-            places.Deinit();
-            records.Deinit();
-            texts.Deinit();
-            TableRowWidgetComparator::OrderGet(entries, count, order);
-            return;
         }
         Record* sorted = RecordsSort(all, all + count, n);
         size_t tail = shared + 8;
@@ -169,19 +163,17 @@ namespace Ambrel
             {
                 if (ascending)
                     std::stable_sort(sorted + k, sorted + end,
-                                     [textOf, tail](const Record& a, const Record& b) { return strcmp(textOf[a.index] + tail, textOf[b.index] + tail) < 0; });
+                                     [texts, tail](const Record& a, const Record& b) { return strcmp(texts[a.index] + tail, texts[b.index] + tail) < 0; });
                 else
                     std::stable_sort(sorted + k, sorted + end,
-                                     [textOf, tail](const Record& a, const Record& b) { return strcmp(textOf[b.index] + tail, textOf[a.index] + tail) < 0; });
+                                     [texts, tail](const Record& a, const Record& b) { return strcmp(texts[b.index] + tail, texts[a.index] + tail) < 0; });
             }
             k = end;
         }
         for (int k = 0; k < n; k++)
-            order[k] = places[sorted[k].index];
+            order[k] = sorted[k].index;
         for (int k = n; k < count; k++)
             order[k] = all[count - 1 - (k - n)].index;
-        places.Deinit();
         records.Deinit();
-        texts.Deinit();
     }
 }

@@ -4,9 +4,11 @@
 #include "core/Memory.h"
 #include "core/Table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace Ambrel
@@ -64,6 +66,26 @@ namespace Ambrel
     {
         if (!entries || !order || (count <= 0))
             return;
+        Table<double> numbers;
+        numbers.Init(allocatorTable[HEAP_TEMP]);
+        numbers.Reserve(count);
+        if (numbers.CapacityGet() < count)
+        {
+            numbers.Deinit();
+            TableRowWidgetComparator::OrderGet(entries, count, order);
+            return;
+        }
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        for (int i = 0; i < count; i++)
+            numbers.Add(entries[i].valid ? entries[i].number : none);
+        NumbersOrderGet(numbers.DataGet(), count, order);
+        numbers.Deinit();
+    }
+
+    void NumberLabelComparator::NumbersOrderGet(const double* numbers, int count, int* order)
+    {
+        if (!numbers || !order || (count <= 0))
+            return;
         // The keys with a value are sorted by a stable radix sort of their
         // bits, turned so that unsigned order is the order of the numbers
         // (descending: the bits inverted, so equal numbers still keep their
@@ -73,8 +95,18 @@ namespace Ambrel
         records.Reserve(2 * count);
         if (records.CapacityGet() < 2 * count)
         {
+            // Without the memory: a stable sort of the places.
             records.Deinit();
-            TableRowWidgetComparator::OrderGet(entries, count, order);
+            for (int i = 0; i < count; i++)
+                order[i] = i;
+            bool up = ascending;
+            std::stable_sort(order, order + count, [numbers, up](int a, int b) {
+                if (std::isnan(numbers[a]))
+                    return false;
+                if (std::isnan(numbers[b]))
+                    return true;
+                return up ? (numbers[a] < numbers[b]) : (numbers[b] < numbers[a]);
+            });
             return;
         }
         Record* all = records.DataGet();
@@ -82,14 +114,16 @@ namespace Ambrel
         int rest = count;
         for (int i = 0; i < count; i++)
         {
-            if (!entries[i].valid)
+            double number = numbers[i];
+            if (std::isnan(number))
             {
                 // Placed from the end down, then turned round.
                 all[--rest].index = i;
                 continue;
             }
             // Both zeros are equal numbers: one pattern for them.
-            double number = entries[i].number == 0.0 ? 0.0 : entries[i].number;
+            if (number == 0.0)
+                number = 0.0;
             unsigned long long bits;
             memcpy(&bits, &number, sizeof(bits));
             bits = (bits >> 63) ? ~bits : (bits | (1ull << 63));

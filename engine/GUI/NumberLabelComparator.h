@@ -18,5 +18,8 @@ namespace Ambrel
         bool KeysCompare(const Entry& a, const Entry& b) override;
         void EntriesSort(Entry* entries, int count) override;
         void OrderGet(const Entry* entries, int count, int* order) override;
+        // The same order for the keys given as numbers in row order (NaN: no
+        // key), without entries.
+        void NumbersOrderGet(const double* numbers, int count, int* order);
     };
 }

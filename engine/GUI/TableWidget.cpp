@@ -825,92 +825,107 @@ namespace Ambrel
         }
     }
 
+    bool TableWidget::KeptOrderGet(Widget* const* children, int count, TableRowWidgetComparator* comparator, int* order)
+    {
+        const std::type_info& type = typeid(*comparator);
+        bool byNumber = type == typeid(NumberLabelComparator);
+        int column = comparator->ColumnGet();
+        if ((!byNumber && (type != typeid(LabelComparator))) || !RowSlotsCheck(children, count) || !KeyColumnUse(column))
+            return false;
+        // The kept keys in row order; the rows whose key is not known are
+        // then read from their cells.
+        Table<double> numbers;
+        Table<const char*> texts;
+        Table<int> indices;
+        Table<Widget*> cells;
+        numbers.Init(allocatorTable[HEAP_TEMP]);
+        texts.Init(allocatorTable[HEAP_TEMP]);
+        indices.Init(allocatorTable[HEAP_TEMP]);
+        cells.Init(allocatorTable[HEAP_TEMP]);
+        if (byNumber)
+            numbers.Reserve(count);
+        else
+            texts.Reserve(count);
+        bool read = (byNumber ? numbers.CapacityGet() : texts.CapacityGet()) >= count;
+        unsigned int bit = 1u << column;
+        const int* slots = rowSlots.DataGet();
+        unsigned int* known = slotKeysKnown.DataGet();
+        Key* keys = keyColumns[column].keys.DataGet();
+        int unknown = 0;
+        for (int i = 0; read && (i < count); i++)
+        {
+            int slot = slots[i];
+            if (byNumber)
+                numbers.Add(keys[slot].number);
+            else
+                texts.Add(keys[slot].text);
+            if (!(known[slot] & bit))
+            {
+                unknown++;
+                indices.Add(i);
+            }
+        }
+        read = read && (indices.SizeGet() == unknown);
+        if (read && (unknown > 0))
+        {
+            CellsWalk(children, indices.DataGet(), unknown, column, &cells);
+            read = cells.SizeGet() == unknown;
+        }
+        const int ahead = 16;
+        for (int k = 0; read && (k < unknown); k++)
+        {
+            if ((k + ahead < unknown) && cells[k + ahead])
+                __builtin_prefetch(cells[k + ahead]);
+            bool keep = false;
+            int i = indices[k];
+            int slot = slots[i];
+            Key key = KeyRead(cells[k], &keep);
+            keys[slot] = key;
+            if (keep)
+                known[slot] |= bit;
+            if (byNumber)
+                numbers[i] = key.number;
+            else
+                texts[i] = key.text;
+        }
+        if (read && byNumber)
+            static_cast<NumberLabelComparator*>(comparator)->NumbersOrderGet(numbers.DataGet(), count, order);
+        else if (read)
+            static_cast<LabelComparator*>(comparator)->TextsOrderGet(texts.DataGet(), count, order);
+        numbers.Deinit();
+        texts.Deinit();
+        indices.Deinit();
+        cells.Deinit();
+        return read;
+    }
+
     bool TableWidget::EntriesRead(Widget* const* children, int count, TableRowWidgetComparator* comparator,
                                   Table<TableRowWidgetComparator::Entry>* entries)
     {
-        const int ahead = 16;
         int column = comparator->ColumnGet();
         entries->Clear();
         entries->Reserve(count);
-        if (entries->CapacityGet() < count)
-            return false;
-        const std::type_info& type = typeid(*comparator);
-        bool numbers = type == typeid(NumberLabelComparator);
-        bool kept = (numbers || (type == typeid(LabelComparator))) && RowSlotsCheck(children, count) && KeyColumnUse(column);
         Table<int> indices;
         Table<Widget*> cells;
         indices.Init(allocatorTable[HEAP_TEMP]);
         cells.Init(allocatorTable[HEAP_TEMP]);
-        bool read = true;
-        if (kept)
+        indices.Reserve(count);
+        bool read = (entries->CapacityGet() >= count) && (indices.CapacityGet() >= count);
+        for (int i = 0; read && (i < count); i++)
+            indices.Add(i);
+        if (read)
         {
-            // The kept keys; the rows whose key is not known are then read
-            // from their cells.
-            unsigned int bit = 1u << column;
-            const int* slots = rowSlots.DataGet();
-            unsigned int* known = slotKeysKnown.DataGet();
-            Key* keys = keyColumns[column].keys.DataGet();
-            int unknown = 0;
-            for (int i = 0; i < count; i++)
-            {
-                int slot = slots[i];
-                const Key& key = keys[slot];
-                TableRowWidgetComparator::Entry entry;
-                entry.number = key.number;
-                entry.text = key.text;
-                entry.valid = numbers ? !std::isnan(key.number) : (key.text != nullptr);
-                entry.row = static_cast<TableRowWidget*>(children[i]);
-                entry.index = i;
-                entries->Add(entry);
-                if (!(known[slot] & bit))
-                {
-                    unknown++;
-                    indices.Add(i);
-                }
-            }
-            read = indices.SizeGet() == unknown;
-            if (read && (unknown > 0))
-            {
-                CellsWalk(children, indices.DataGet(), unknown, column, &cells);
-                read = cells.SizeGet() == unknown;
-            }
-            for (int k = 0; read && (k < unknown); k++)
-            {
-                if ((k + ahead < unknown) && cells[k + ahead])
-                    __builtin_prefetch(cells[k + ahead]);
-                bool keep = false;
-                int i = indices[k];
-                int slot = slots[i];
-                Key key = KeyRead(cells[k], &keep);
-                keys[slot] = key;
-                if (keep)
-                    known[slot] |= bit;
-                TableRowWidgetComparator::Entry& entry = (*entries)[i];
-                entry.number = key.number;
-                entry.text = key.text;
-                entry.valid = numbers ? !std::isnan(key.number) : (key.text != nullptr);
-            }
+            CellsWalk(children, indices.DataGet(), count, column, &cells);
+            read = cells.SizeGet() == count;
         }
-        else
+        const int ahead = 16;
+        for (int i = 0; read && (i < count); i++)
         {
-            // Any comparator: each row's key read from its cell.
-            indices.Reserve(count);
-            for (int i = 0; (indices.CapacityGet() >= count) && (i < count); i++)
-                indices.Add(i);
-            read = indices.SizeGet() == count;
-            if (read)
-            {
-                CellsWalk(children, indices.DataGet(), count, column, &cells);
-                read = cells.SizeGet() == count;
-            }
-            for (int i = 0; read && (i < count); i++)
-            {
-                if ((i + ahead < count) && cells[i + ahead])
-                    __builtin_prefetch(cells[i + ahead]);
-                TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, static_cast<TableRowWidget*>(children[i]), i};
-                comparator->CellKeyGet(cells[i], &entry);
-                entries->Add(entry);
-            }
+            if ((i + ahead < count) && cells[i + ahead])
+                __builtin_prefetch(cells[i + ahead]);
+            TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, static_cast<TableRowWidget*>(children[i]), i};
+            comparator->CellKeyGet(cells[i], &entry);
+            entries->Add(entry);
         }
         indices.Deinit();
         cells.Deinit();
@@ -927,30 +942,33 @@ namespace Ambrel
         int count = rows->ChildCountGet();
         if (rowComparator && clip && clip->RowsOnlyCheck() && (count > 1))
         {
-            // Each row's key is read once (or kept from before); the keys
-            // are sorted, then the rows take their order.
-            Table<TableRowWidgetComparator::Entry> entries;
+            // Each row's key is kept from before (the number and text
+            // comparators) or read once; the keys are sorted, then the rows
+            // take their order.
+            Widget* const* children = clip->ChildrenDataGet();
             Table<int> order;
-            entries.Init(allocatorTable[HEAP_TEMP]);
             order.Init(allocatorTable[HEAP_TEMP]);
             order.Reserve(count);
-            bool placed = false;
-            if ((order.CapacityGet() >= count) && EntriesRead(clip->ChildrenDataGet(), count, rowComparator, &entries))
+            int* places = order.CapacityGet() >= count ? order.DataGet() : nullptr;
+            bool ordered = places && KeptOrderGet(children, count, rowComparator, places);
+            if (places && !ordered)
             {
-                int* places = order.DataGet();
-                rowComparator->OrderGet(entries.DataGet(), count, places);
+                Table<TableRowWidgetComparator::Entry> entries;
+                entries.Init(allocatorTable[HEAP_TEMP]);
+                ordered = EntriesRead(children, count, rowComparator, &entries);
+                if (ordered)
+                    rowComparator->OrderGet(entries.DataGet(), count, places);
                 entries.Deinit();
-                placed = clip->ChildrenOrderSet(places, count);
-                // The slots follow their rows (checked again before use).
-                if (placed && (rowSlots.SizeGet() == count))
-                {
-                    for (int i = 0; i < count; i++)
-                        places[i] = rowSlots[places[i]];
-                    for (int i = 0; i < count; i++)
-                        rowSlots[i] = places[i];
-                }
             }
-            entries.Deinit();
+            bool placed = ordered && clip->ChildrenOrderSet(places, count);
+            // The slots follow their rows (checked again before use).
+            if (placed && (rowSlots.SizeGet() == count))
+            {
+                for (int i = 0; i < count; i++)
+                    places[i] = rowSlots[places[i]];
+                for (int i = 0; i < count; i++)
+                    rowSlots[i] = places[i];
+            }
             order.Deinit();
             if (placed)
             {

@@ -175,8 +175,12 @@ namespace Ambrel
         // them), the cells containers, cells and keys of thousands of rows
         // read one step for all rows at a time, fetching ahead.
         static void CellsWalk(Widget* const* children, const int* indices, int count, int column, Table<Widget*>* cells);
-        // The fast sort by a cell comparator: entries in row order from the
-        // kept keys, or read from the cells; false when it could not.
+        // The order of a sort by the number or the text comparator from the
+        // kept keys (reading only the keys not known); false for another
+        // comparator or when it could not.
+        bool KeptOrderGet(Widget* const* children, int count, TableRowWidgetComparator* comparator, int* order);
+        // Entries in row order for any cell comparator, read from the cells;
+        // false when it could not.
         bool EntriesRead(Widget* const* children, int count, TableRowWidgetComparator* comparator, Table<TableRowWidgetComparator::Entry>* entries);
         // Places the rows from index first on, trusting the ones above.
         void RowsLayoutFrom(int first);

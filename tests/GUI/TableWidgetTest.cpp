@@ -13,6 +13,8 @@
 #include "GUI/ContainerWidgetComparator.h"
 #include "GUI/DropDownListWidget.h"
 #include "GUI/IncrementalNumberLabelWidget.h"
+#include "GUI/LabelComparator.h"
+#include "GUI/NumberLabelComparator.h"
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
 #include "GUI/ScrollBoxWidget.h"
@@ -175,6 +177,17 @@ namespace
         bool scriptsStarted = false;
         // Cells the row template has after Name and Score.
         std::string moreCells;
+    };
+
+    // Comparators of classes of their own: the table reads their keys from
+    // the cells at every sort.
+    struct NumberOrder : NumberLabelComparator
+    {
+        using NumberLabelComparator::NumberLabelComparator;
+    };
+    struct TextOrder : LabelComparator
+    {
+        using LabelComparator::LabelComparator;
     };
 
     // Orders rows by where they lie in memory: a reordering the table does
@@ -399,7 +412,8 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
     // text, to texts alike in their first bytes), cells changed while their
     // row was out of the table, rows removed and added, rows reordered
     // behind the table's back, cells removed, and cells whose text changes
-    // without the table being told (a text entry, a counting number).
+    // without the table being told (a text entry, a counting number); and
+    // sorts by comparators of classes of their own, which read every key.
     moreCells = R"(, {"Name": "Note", "Type": "TextEntry", "PositionOffset": "200|0", "Bounds": "0|0|50|20"},
                     {"Name": "Count", "Type": "IncrementalNumberLabel", "PositionOffset": "250|0", "Bounds": "0|0|50|20"})";
     const int rowCount = 60;
@@ -538,7 +552,16 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
                 });
             table->SelectionSet(random(count), false);
             TableRowWidget* selected = table->SelectedRowGet();
-            table->RowsSort(column, ascending);
+            if ((byNumber || byText) && (random(4) == 0))
+            {
+                NumberOrder numberOrder(column, ascending);
+                TextOrder textOrder(column, ascending);
+                table->ChildrenSort(byNumber ? static_cast<ContainerWidgetComparator*>(&numberOrder) : &textOrder);
+            }
+            else
+            {
+                table->RowsSort(column, ascending);
+            }
             sorts++;
             ASSERT_EQ(count, table->RowCountGet());
             float y = 0.0f;
