@@ -99,6 +99,34 @@ namespace Ambrel
         return y;
     }
 
+    void TableClipContainerWidget::RowsIndexFill(const float* places, int count, const Box2F& rowBounds)
+    {
+        RowsIndexTruncate(0);
+        if (count > children.SizeGet())
+            count = children.SizeGet();
+        rowTops.Reserve(count);
+        rowBottomsMax.Reserve(count);
+        if ((rowTops.CapacityGet() < count) || (rowBottomsMax.CapacityGet() < count))
+            return;
+        // As RowsIndexUpdate takes it from the rows once placed; from a row
+        // that breaks the stacking on it is left to it.
+        float topLast = -INFINITY;
+        float bottomMax = -INFINITY;
+        for (int i = 0; i < count; i++)
+        {
+            float top = places[i] + rowBounds.y;
+            float bottom = top + rowBounds.height;
+            if (!std::isfinite(top) || !std::isfinite(bottom) || (top < topLast))
+                return;
+            if (bottom < bottomMax)
+                bottom = bottomMax;
+            rowTops.Add(top);
+            rowBottomsMax.Add(bottom);
+            topLast = top;
+            bottomMax = bottom;
+        }
+    }
+
     bool TableClipContainerWidget::RowsIndexUpdate()
     {
         int count = children.SizeGet();
@@ -175,12 +203,16 @@ namespace Ambrel
         int last = 0;
         if (!VisibleRangeGet(&first, &last))
         {
+            if (table)
+                table->RowsPlacePending();
             ScrollBoxClipContainerWidget::Update(t);
             return;
         }
         Widget::Update(t);
         if (last < first)
             return;
+        if (table)
+            table->RowsPlaceRange(first, last);
         // The rows of the view as they are now: handlers may change the list.
         Widget* visible[64];
         Table<Widget*> many;
@@ -212,12 +244,16 @@ namespace Ambrel
         int last = 0;
         if (!VisibleRangeGet(&first, &last))
         {
+            if (table)
+                table->RowsPlacePending();
             ScrollBoxClipContainerWidget::Draw();
             return;
         }
         if (!VisibleCheck())
             return;
         Widget::Draw();
+        if (table)
+            table->RowsPlaceRange(first, last);
         for (int k = first; k <= last; k++)
         {
             Widget* row = children[childrenDrawOrderReverse ? (last - (k - first)) : k];
@@ -234,9 +270,15 @@ namespace Ambrel
         int first = 0;
         int last = 0;
         if (!VisibleRangeGet(&first, &last))
+        {
+            if (table)
+                table->RowsPlacePending();
             return ScrollBoxClipContainerWidget::PointTest(point);
+        }
         if (!VisibleCheck() || !PointTestEnabledCheck())
             return nullptr;
+        if (table)
+            table->RowsPlaceRange(first, last);
         Point2F at = PositionGet();
         Point2F local(point.x - at.x, point.y - at.y);
         Point2F factor = ScaleGet();
@@ -260,6 +302,8 @@ namespace Ambrel
     {
         if (!order || (count != children.SizeGet()))
             return false;
+        if (table)
+            table->RowsPlacePending();
         Table<unsigned char> seen;
         seen.Init(allocatorTable[HEAP_TEMP]);
         seen.Reserve(count);
@@ -293,8 +337,17 @@ namespace Ambrel
 
     void TableClipContainerWidget::ChildrenSort(ContainerWidgetComparator* comparator)
     {
+        if (table)
+            table->RowsPlacePending();
         ScrollBoxClipContainerWidget::ChildrenSort(comparator);
         RowsIndexTruncate(0);
+    }
+
+    void TableClipContainerWidget::ChildAddBefore(Widget* child)
+    {
+        if (table)
+            table->RowsPlacePending();
+        ScrollBoxClipContainerWidget::ChildAddBefore(child);
     }
 
     void TableClipContainerWidget::ChildAddAfter(Widget* child)
@@ -315,6 +368,8 @@ namespace Ambrel
 
     void TableClipContainerWidget::ChildRemoveBefore(Widget* child)
     {
+        if (table)
+            table->RowsPlacePending();
         ScrollBoxClipContainerWidget::ChildRemoveBefore(child);
         if (child && !dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
             foreignCount--;
@@ -332,6 +387,8 @@ namespace Ambrel
 
     bool TableClipContainerWidget::ChildDetach(Widget* child)
     {
+        if (table && (ChildIndexGet(child) >= 0))
+            table->RowsPlacePending();
         bool detached = ScrollBoxClipContainerWidget::ChildDetach(child);
         if (detached)
         {

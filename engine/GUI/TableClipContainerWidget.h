@@ -28,6 +28,8 @@ namespace Ambrel
         const char* TypeNameGet() override;
         Widget* PointTest(const Point2F& point) override;
         void ChildrenSort(ContainerWidgetComparator* comparator) override;
+        // A change of the rows places the rows still waiting first.
+        void ChildAddBefore(Widget* child) override;
         void ChildAddAfter(Widget* child) override;
         void ChildRemoveBefore(Widget* child) override;
         bool ChildDetach(Widget* child) override;
@@ -54,6 +56,9 @@ namespace Ambrel
         // it goes, so the next frame need not visit them all. Answers the
         // bottom of the last.
         float RowsPlace(int first, float y);
+        // The index of extents for rows all of the given bounds, placed at
+        // the given tops (count of them), without visiting the rows.
+        void RowsIndexFill(const float* places, int count, const Box2F& rowBounds);
         // The rows meeting the view: [*first, *last], empty when *last < *first;
         // false when every row has to be visited instead.
         bool VisibleRangeGet(int* first, int* last);

@@ -12,7 +12,7 @@
 
 namespace Ambrel
 {
-    TableRowWidget::TableRowWidget() : table(nullptr), rowButton(nullptr), cells(nullptr), keySlot(-1)
+    TableRowWidget::TableRowWidget() : table(nullptr), rowButton(nullptr), cells(nullptr), keySlot(-1), placedGeneration(0), boundsOdd(false)
     {
     }
 
@@ -174,16 +174,44 @@ namespace Ambrel
             table->CellKeyStore(this, column, cell);
     }
 
+    Point2F TableRowWidget::PositionGet()
+    {
+        if (table && (keySlot >= 0) && table->PlacePendingCheck() && (placedGeneration != table->PlaceGenerationGet()))
+            table->RowsPlacePending();
+        return ContainerWidget::PositionGet();
+    }
+
     void TableRowWidget::PositionSet(const Point2F& positionNew)
     {
+        bool ours = table && (keySlot >= 0);
+        if (ours)
+            table->RowsPlacePending();
         ContainerWidget::PositionSet(positionNew);
-        if (table && (keySlot >= 0))
+        if (ours)
             table->RowPlaceChange();
     }
 
     void TableRowWidget::BoundsSet(const Box2F& boundsNew)
     {
+        bool ours = table && (keySlot >= 0);
+        if (ours)
+            table->RowsPlacePending();
         ContainerWidget::BoundsSet(boundsNew);
+        if (ours)
+        {
+            table->RowBoundsChange(this);
+            table->RowPlaceChange();
+        }
+    }
+
+    void TableRowWidget::TransitionStart(const char* transitionName)
+    {
+        if (table && (keySlot >= 0))
+        {
+            table->RowsPlacePending();
+            table->RowTransitionStart();
+        }
+        ContainerWidget::TransitionStart(transitionName);
         if (table && (keySlot >= 0))
             table->RowPlaceChange();
     }

@@ -75,11 +75,25 @@ namespace Ambrel
             __builtin_prefetch(&position, 1);
             __builtin_prefetch(&bounds);
         }
-        // A row of a table moved or resized by anything but the table's
+        // Placed at y for the table's layout of that generation (see
+        // TableWidget::PlacePendingCheck).
+        void PlaceFor(float y, unsigned int generation)
+        {
+            position = Point2F(0.0f, y);
+            placedGeneration = generation;
+        }
+        unsigned int PlacedGenerationGet() const { return placedGeneration; }
+        // Differs from the bounds the table's rows share.
+        bool BoundsOddGet() const { return boundsOdd; }
+        void BoundsOddSet(bool on) { boundsOdd = on; }
+        // A row of a table waiting to be placed is placed before its place
+        // is given. A row moved or resized by anything but the table's
         // layout has the table's index of row extents taken again.
+        Point2F PositionGet() override;
         void PositionSet(const Point2F& positionNew) override;
         void BoundsSet(const Box2F& boundsNew) override;
         using ContainerWidget::BoundsSet;
+        void TransitionStart(const char* transitionName) override;
 
     protected:
         // The cells container is no longer this row's.
@@ -89,5 +103,7 @@ namespace Ambrel
         TableRowButtonWidget* rowButton;
         TableRowCellsContainerWidget* cells;
         int keySlot;
+        unsigned int placedGeneration;
+        bool boundsOdd;
     };
 }

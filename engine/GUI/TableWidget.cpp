@@ -31,8 +31,9 @@ namespace Ambrel
         : sortAscending(false), sortColumn(-1), selectedRow(nullptr), scrollBox(nullptr), rowTemplate(nullptr),
           enterPressFunction(nullptr), enterPressData(nullptr), selectionChangeFunction(nullptr), selectionChangeData(nullptr),
           rowDoubleClickFunction(nullptr), rowDoubleClickData(nullptr), shiftDownOnEnter(false), layoutCount(0),
-          layoutHeight(0.0f), rowAdding(false)
+          layoutHeight(0.0f), rowAdding(false), rowBoundsOddCount(0), rowsMoving(false), placePending(false), placeGeneration(0)
     {
+        rowPlaces.Init(allocatorTable[HEAP_DEFAULT]);
         slotRows.Init(allocatorTable[HEAP_DEFAULT]);
         slotKeysKnown.Init(allocatorTable[HEAP_DEFAULT]);
         slotsFree.Init(allocatorTable[HEAP_DEFAULT]);
@@ -42,12 +43,14 @@ namespace Ambrel
 
     TableWidget::~TableWidget()
     {
+        placePending = false;
         KeysClear();
         slotRows.Deinit();
         slotKeysKnown.Deinit();
         slotsFree.Deinit();
         keyColumns.Deinit();
         rowSlots.Deinit();
+        rowPlaces.Deinit();
     }
 
     // ---------------------------------------------------------------- kept sort keys
@@ -72,6 +75,11 @@ namespace Ambrel
         slotsFree.Init(allocator);
         keyColumns.Init(allocator);
         rowSlots.Init(allocator);
+        // The rows' bounds are taken again as they arrive; a layout waiting
+        // is made now.
+        RowsPlacePending();
+        rowBoundsOddCount = 0;
+        rowsMoving = false;
     }
 
     bool TableWidget::SlotTake(TableRowWidget* row)
@@ -350,8 +358,11 @@ namespace Ambrel
 
     void TableWidget::Deinit()
     {
-        // Leaving rows do not count as a change of selection.
+        // Leaving rows do not count as a change of selection, and are not
+        // placed any more.
         selectedRow = nullptr;
+        placePending = false;
+        rowPlaces.Clear();
         enterPressFunction = nullptr;
         selectionChangeFunction = nullptr;
         rowDoubleClickFunction = nullptr;
@@ -655,6 +666,42 @@ namespace Ambrel
             first = 0;
             layoutHeight = 0.0f;
         }
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(rows);
+        // All the rows are this table's, of the row class, with the same
+        // bounds and never a transition: their places are known without
+        // visiting them, and they are placed when needed.
+        bool later = (first == 0) && clip && clip->RowsPlainCheck() && (count > 0) && (rowBoundsOddCount == 0) && !rowsMoving &&
+                     (slotRows.SizeGet() - slotsFree.SizeGet() == count);
+        if (later)
+        {
+            placePending = false;
+            rowPlaces.Clear();
+            rowPlaces.Reserve(count);
+            later = rowPlaces.CapacityGet() >= count;
+        }
+        else
+        {
+            RowsPlacePending();
+        }
+        if (later)
+        {
+            float y = 0.0f;
+            float height = rowBoundsCommon.height;
+            for (int i = 0; i < count; i++)
+            {
+                rowPlaces.Add(y);
+                y += height;
+            }
+            clip->RowsIndexFill(rowPlaces.DataGet(), count, rowBoundsCommon);
+            placeGeneration++;
+            if (placeGeneration == 0)
+                placeGeneration = 1;
+            placePending = true;
+            layoutHeight = y;
+            layoutCount = count;
+            rows->BoundsSet(Box2F(0.0f, 0.0f, rowBoundsCommon.width, y));
+            return;
+        }
         else if (first < layoutCount)
         {
             // Restart from the last trusted row.
@@ -663,7 +710,6 @@ namespace Ambrel
                 layoutHeight += rows->ChildGet(i)->BoundsGet().height;
         }
         float y = layoutHeight;
-        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(rows);
         const int ahead = 16;
         if (clip && clip->RowsPlainCheck())
         {
@@ -718,6 +764,9 @@ namespace Ambrel
         slotKeysKnown[slot] = 0;
         tableRow->KeySlotSet(-1);
         slotsFree.Add(slot);
+        if (tableRow->BoundsOddGet() && (rowBoundsOddCount > 0))
+            rowBoundsOddCount--;
+        tableRow->BoundsOddSet(false);
     }
 
     void TableWidget::RowArrived(Widget* row)
@@ -741,6 +790,74 @@ namespace Ambrel
         // Its cells were just made or changed: their keys are read now, so
         // that even the first sort by a column reads no cell.
         RowKeysRead(tableRow);
+        tableRow->BoundsOddSet(false);
+        RowBoundsChange(tableRow);
+        if (tableRow->TransitionGet())
+            rowsMoving = true;
+    }
+
+    void TableWidget::RowBoundsChange(TableRowWidget* row)
+    {
+        int slot = row ? row->KeySlotGet() : -1;
+        if ((slot < 0) || (slot >= slotRows.SizeGet()) || (slotRows[slot] != row))
+            return;
+        Box2F box = row->BoundsGet();
+        int rowsKept = slotRows.SizeGet() - slotsFree.SizeGet();
+        if (row->BoundsOddGet() && (rowBoundsOddCount > 0))
+            rowBoundsOddCount--;
+        // The only row sets the bounds the rows share.
+        if (rowsKept <= 1)
+        {
+            rowBoundsCommon = box;
+            rowBoundsOddCount = 0;
+        }
+        bool odd = (box.x != rowBoundsCommon.x) || (box.y != rowBoundsCommon.y) || (box.width != rowBoundsCommon.width) ||
+                   (box.height != rowBoundsCommon.height);
+        row->BoundsOddSet(odd);
+        if (odd)
+            rowBoundsOddCount++;
+    }
+
+    void TableWidget::RowTransitionStart()
+    {
+        rowsMoving = true;
+    }
+
+    void TableWidget::RowsPlacePending()
+    {
+        if (!placePending)
+            return;
+        placePending = false;
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(RowsContainerGet());
+        int count = clip ? clip->ChildCountGet() : 0;
+        if (count > rowPlaces.SizeGet())
+            count = rowPlaces.SizeGet();
+        Widget* const* children = clip ? clip->ChildrenDataGet() : nullptr;
+        const int ahead = 16;
+        for (int i = 0; i < count; i++)
+        {
+            if (i + ahead < count)
+                static_cast<TableRowWidget*>(children[i + ahead])->PlaceAtPrefetch();
+            static_cast<TableRowWidget*>(children[i])->PlaceFor(rowPlaces[i], placeGeneration);
+        }
+        rowPlaces.Clear();
+    }
+
+    void TableWidget::RowsPlaceRange(int first, int last)
+    {
+        if (!placePending)
+            return;
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(RowsContainerGet());
+        int count = clip ? clip->ChildCountGet() : 0;
+        if (count > rowPlaces.SizeGet())
+            count = rowPlaces.SizeGet();
+        Widget* const* children = clip ? clip->ChildrenDataGet() : nullptr;
+        for (int i = first < 0 ? 0 : first; (i <= last) && (i < count); i++)
+        {
+            TableRowWidget* row = static_cast<TableRowWidget*>(children[i]);
+            if (row->PlacedGenerationGet() != placeGeneration)
+                row->PlaceFor(rowPlaces[i], placeGeneration);
+        }
     }
 
     // ---------------------------------------------------------------- sorting
@@ -959,6 +1076,13 @@ namespace Ambrel
                 if (ordered)
                     rowComparator->OrderGet(entries.DataGet(), count, places);
                 entries.Deinit();
+            }
+            // The layout after the sort places every row again: the places
+            // still waiting are dropped rather than made.
+            if (ordered)
+            {
+                placePending = false;
+                rowPlaces.Clear();
             }
             bool placed = ordered && clip->ChildrenOrderSet(places, count);
             // The slots follow their rows (checked again before use).

@@ -13,7 +13,9 @@
 // Rows are addressed by index from 0 in code and as "Row1", "Row2", ... in
 // paths ("Scores.Table.Row3.Score"). Only the rows inside the view are
 // updated, drawn and hit-tested, so the cost of a frame does not grow with
-// the rows scrolled away.
+// the rows scrolled away. The table keeps every row's sort keys as its
+// cells change, so a sort reads no cell; after a sort, rows that share their
+// bounds are placed when first needed (those in the view when drawn).
 //
 // Specification keys after the container's: "ScrollBox" (scroll box
 // specification with "Columns", required), "RowTemplate" (required),
@@ -123,6 +125,21 @@ namespace Ambrel
         // A row of this table was moved or resized by other code than the
         // layout: the index of row extents is taken again.
         void RowPlaceChange();
+        // A row of this table was resized, or starts a transition.
+        void RowBoundsChange(TableRowWidget* row);
+        void RowTransitionStart();
+
+        // After a layout of rows that all have the same bounds (and never
+        // a transition), the rows are placed when first needed: those in
+        // the view when visited, all of them when any other row's place is
+        // asked for or the rows change. Until then the places wait here
+        // (pending, with a generation that rows placed since carry).
+        bool PlacePendingCheck() const { return placePending; }
+        unsigned int PlaceGenerationGet() const { return placeGeneration; }
+        // Places every row still waiting.
+        void RowsPlacePending();
+        // Places the rows from first to last still waiting.
+        void RowsPlaceRange(int first, int last);
 
     protected:
         enum
@@ -213,5 +230,14 @@ namespace Ambrel
         Table<int> slotsFree;
         Table<KeyColumn> keyColumns;
         Table<int> rowSlots;
+        // The bounds the rows share, and how many rows of this table differ
+        // from them; whether a row ever had a transition; the places of a
+        // layout not yet made, by row index.
+        Box2F rowBoundsCommon;
+        int rowBoundsOddCount;
+        bool rowsMoving;
+        bool placePending;
+        unsigned int placeGeneration;
+        Table<float> rowPlaces;
     };
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -468,10 +469,25 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
     };
     for (int i = 0; i < rowCount; i++)
         cellsChange(table->RowGet(i));
+    // Where each row was placed: stacked by the last layout, or moved since
+    // (the table places rows only when first needed, which must not show).
+    std::map<Widget*, float> placeOf;
+    auto stackedPlaces = [&]() {
+        float y = 0.0f;
+        for (int i = 0; i < table->RowCountGet(); i++)
+        {
+            placeOf[table->RowGet(i)] = y;
+            y += table->RowGet(i)->BoundsGet().height;
+        }
+    };
+    stackedPlaces();
     int cellsRemoved = 0;
     int sorts = 0;
-    for (int step = 0; step < 800; step++)
+    int pendingSteps = 0;
+    TableRowWidget* tallRow = nullptr;
+    for (int step = 0; step < 1500; step++)
     {
+        pendingSteps += table->PlacePendingCheck() ? 1 : 0;
         int count = table->RowCountGet();
         TableRowWidget* row = table->RowGet(random(count));
         int action = random(10);
@@ -479,22 +495,36 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
         {
             cellsChange(row);
         }
-        else if (action == 3)
+        else if ((action == 3) && random(2))
         {
             // Changed while out of the table, put back anywhere.
             ASSERT_TRUE(rows->ChildDetach(row));
             cellsChange(row);
             rows->ChildInsert(random(count), row);
         }
+        else if (action == 3)
+        {
+            // A new row put anywhere (placed where the template puts it).
+            TableRowWidget* added = table->RowCreate();
+            ASSERT_NE(nullptr, added);
+            rows->ChildInsert(random(count), added);
+            cellsChange(added);
+            placeOf[added] = added->PositionGet().y;
+        }
         else if (action == 4)
         {
             ASSERT_TRUE(table->RowRemoveRow(row));
             cellsChange(table->RowAdd());
+            stackedPlaces();
         }
-        else if (action == 5)
+        else if ((action == 5) && random(2))
         {
             AddressComparator byAddress;
             rows->ChildrenSort(&byAddress);
+        }
+        else if (action == 5)
+        {
+            Frame(150, 100 + 20 + 10 + random(90), random(2) != 0);
         }
         else if ((action == 6) && random(2))
         {
@@ -505,9 +535,18 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
             static_cast<TableClipContainerWidget*>(rows)->VisibleRangeGet(&first, &last);
             row = table->RowGet(std::min(std::max(random(2) ? first - random(2) : last + random(2), 0), count - 1));
             if (random(2))
-                row->BoundsSet(Box2F(0.0f, 0.0f, 200.0f, random(2) ? 35.0f : 20.0f));
+            {
+                // One row at a time is taller (the others all alike).
+                if (tallRow && (table->RowIndexGet(tallRow) >= 0))
+                    row = tallRow;
+                tallRow = row == tallRow ? nullptr : row;
+                row->BoundsSet(Box2F(0.0f, 0.0f, 200.0f, tallRow ? 35.0f : 20.0f));
+            }
             else
-                row->PositionSet(Point2F(0.0f, row->PositionGet().y + (float)(random(61) - 30)));
+            {
+                placeOf[row] += (float)(random(61) - 30);
+                row->PositionSet(Point2F(0.0f, placeOf[row]));
+            }
         }
         else if ((action == 6) && (cellsRemoved < 4) && (row != table->RowGet(0)))
         {
@@ -550,7 +589,8 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
                         return ascending ? a.number < b.number : b.number < a.number;
                     return ascending ? strcmp(a.text, b.text) < 0 : strcmp(b.text, a.text) < 0;
                 });
-            table->SelectionSet(random(count), false);
+            if (random(2))
+                table->SelectionSet(random(count), false);
             TableRowWidget* selected = table->SelectedRowGet();
             if ((byNumber || byText) && (random(4) == 0))
             {
@@ -564,17 +604,24 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
             }
             sorts++;
             ASSERT_EQ(count, table->RowCountGet());
-            float y = 0.0f;
             for (int i = 0; i < count; i++)
-            {
                 ASSERT_EQ(expected[(size_t)i].row, table->RowGet(i)) << "step " << step << ", column " << column << (ascending ? " up" : " down")
                                                                      << ", place " << i;
-                ASSERT_EQ(y, table->RowGet(i)->PositionGet().y) << "step " << step << ", place " << i;
-                y += table->RowGet(i)->BoundsGet().height;
-            }
+            stackedPlaces();
             EXPECT_EQ(selected, table->SelectedRowGet());
             EXPECT_EQ(table->RowIndexGet(selected), table->SelectionGet());
         }
+        // Now and then every row's place, or one row's, or none.
+        int checks = random(4);
+        bool all = checks == 0;
+        for (int i = all ? 0 : random(table->RowCountGet()); (checks < 2) && (i < table->RowCountGet()); i++)
+        {
+            ASSERT_EQ(placeOf[table->RowGet(i)], table->RowGet(i)->PositionGet().y) << "step " << step << ", row " << i;
+            if (!all)
+                break;
+        }
+        if (!all)
+            continue;
         // The rows found in the view are those that start above its bottom
         // and reach (or a row above them reaches) below its top, as they
         // lie now.
@@ -595,7 +642,23 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
             }
         }
     }
-    EXPECT_GT(sorts, 200);
+    EXPECT_GT(sorts, 400);
+    // The places waited through many of the changes.
+    EXPECT_GT(pendingSteps, 150);
+
+    // A row moved while the places wait keeps where it was moved to when
+    // the others are placed.
+    if (tallRow && (table->RowIndexGet(tallRow) >= 0))
+        tallRow->BoundsSet(Box2F(0.0f, 0.0f, 200.0f, 20.0f));
+    table->RowsSort(1, true);
+    // A frame places only the rows in the view.
+    Frame(150, 125, false);
+    ASSERT_TRUE(table->PlacePendingCheck());
+    int last = table->RowCountGet() - 1;
+    table->RowGet(last)->PositionSet(Point2F(0.0f, -50.0f));
+    EXPECT_EQ(0.0f, table->RowGet(0)->PositionGet().y);
+    EXPECT_EQ(-50.0f, table->RowGet(last)->PositionGet().y);
+    EXPECT_EQ(20.0f * (float)(last - 1), table->RowGet(last - 1)->PositionGet().y);
 }
 
 TEST_F(TableWidgetTest, RowPathsReachCellsAndOtherFormsAreReported)
