@@ -195,6 +195,33 @@ namespace Ambrel
         TableKeyReport();
     }
 
+    void LabelWidget::PieceSet(const char* textNew, int length, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew)
+    {
+        if (textKey)
+            StringFree(&textKey);
+        if (textExpression)
+            StringFree(&textExpression);
+        // A layout done again mostly gives a piece the text it had. When the
+        // first length bytes match, the stored text holds no terminator
+        // among them, so its byte at length can be read.
+        if (!textNew || (length < 0))
+            TextStore(textNew);
+        else if (!text || (memcmp(text, textNew, (size_t)length) != 0) || (text[length] != 0))
+        {
+            StringFree(&text);
+            text = StringDuplicateN(textNew, length, HEAP_DEFAULT);
+        }
+        Widget::BoundsSet(boundsNew);
+        Widget::FontSet(fontNew);
+        textScale = scaleNew;
+        textColor = colorNew;
+        textAlignment = 0;
+        textAscentDescentMaxUse = true;
+        textScaleDownToFit = false;
+        if (textBounceX)
+            TextBounceRefresh();
+    }
+
     const char* LabelWidget::TextGet()
     {
         return text;

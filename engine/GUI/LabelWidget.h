@@ -51,6 +51,25 @@ namespace Ambrel
         void BoundsSet(const Box2F& boundsNew) override;
         using Widget::BoundsSet;
 
+        // Fetches the fields a text layout gives each of its pieces (it meets
+        // thousands of labels one after another).
+        void PiecePrefetch() const
+        {
+            __builtin_prefetch(this, 1);
+            __builtin_prefetch(&position, 1);
+            __builtin_prefetch(&bounds, 1);
+            __builtin_prefetch(&transition);
+            __builtin_prefetch(&text, 1);
+            __builtin_prefetch(&textScale, 1);
+        }
+
+        // Everything a text layout gives one of its pieces, at once and
+        // without a call per setting: text, bounds, font, scale and colour,
+        // left aligned, placed by the font's ascent and descent, never scaled
+        // down to fit. What the setters one by one give a plain label.
+        // The text is length bytes (no terminator among them).
+        void PieceSet(const char* textNew, int length, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew);
+
         virtual const char* TextGet();
         virtual void TextSet(const char* textNew);
         virtual const char* TextKeyGet();

@@ -36,9 +36,17 @@ namespace Ambrel
             return (c == ' ') || (c == '\t');
         }
 
+        // Byte by byte: tags are short and most candidates differ within
+        // the first bytes (the text's terminator differs from every byte of
+        // a prefix, so nothing is read past it).
         bool PrefixCheck(const char* p, const char* prefix, size_t prefixLength)
         {
-            return strncmp(p, prefix, prefixLength) == 0;
+            for (size_t i = 0; i < prefixLength; ++i)
+            {
+                if (p[i] != prefix[i])
+                    return false;
+            }
+            return true;
         }
 
         // Copies at most size - 1 bytes of value (length bytes long) into
@@ -86,8 +94,8 @@ namespace Ambrel
             {TAG_SPRITE, "<Sprite=", 8, true},
         };
 
-        // Where a growing prefix of a line's rest stops fitting: the longest
-        // fitting prefix, and the last blank before which it still fits.
+        // Where a growing prefix of a word longer than the page stops
+        // fitting, character by character.
         struct FitWalk
         {
             const char* rest;
@@ -98,35 +106,84 @@ namespace Ambrel
             Point2F scale;
             int fitBytes;
             Box2F fitBox;
-            bool blankFound;
-            int blankBytes;
-            Box2F blankBox;
             bool overflow;
-
-            bool Fits(const Box2F& measured) const
-            {
-                return measured.x * scale.x + measured.width * scale.x <= limit;
-            }
 
             static bool Visit(int byteCount, const Box2F& bounds, void* data)
             {
                 FitWalk* walk = (FitWalk*)data;
-                if (!walk->Fits(bounds))
+                if (bounds.x * walk->scale.x + bounds.width * walk->scale.x > walk->limit)
                 {
                     walk->overflow = true;
                     return false;
                 }
                 walk->fitBytes = byteCount;
                 walk->fitBox = bounds;
-                if (BlankCheck(walk->rest[byteCount]))
-                {
-                    walk->blankFound = true;
-                    walk->blankBytes = byteCount;
-                    walk->blankBox = bounds;
-                }
                 return true;
             }
         };
+
+        // The value of the last tag of a kind that parsed (when it was short
+        // enough to be taken whole), and what it gave.
+        template <class Value>
+        struct TagValueParsed
+        {
+            char text[TextDocumentWidget::TAG_VALUE_SIZE] = {};
+            size_t length = 0;
+            Value value;
+
+            bool Check(const char* valueText, size_t valueLength) const
+            {
+                return (length > 0) && (valueLength == length) && (memcmp(text, valueText, length) == 0);
+            }
+            void Set(const char* valueText, size_t valueLength, const Value& parsed)
+            {
+                if ((valueLength == 0) || (valueLength >= sizeof(text)))
+                    return;
+                memcpy(text, valueText, valueLength);
+                length = valueLength;
+                value = parsed;
+            }
+        };
+
+        // Label pieces lie apart in memory and are met one after another:
+        // the one a few steps ahead is fetched while this one is worked on.
+        const int PIECE_AHEAD = 8;
+
+        // The tag that q (at a '<') starts, if any. Tags differ in their
+        // second byte, or after "<Text" and "</Text" in the byte that
+        // follows; each byte is read only when the ones before it matched
+        // (so never past the terminator).
+        const TagName* TagMatch(const char* q)
+        {
+            TagType type = TAG_NONE;
+            switch (q[1])
+            {
+            case 'F':
+                type = TAG_FONT;
+                break;
+            case 'S':
+                type = TAG_SPRITE;
+                break;
+            case 'T':
+                if ((q[2] == 'e') && (q[3] == 'x') && (q[4] == 't'))
+                    type = (q[5] == 'S') ? TAG_SCALE : TAG_COLOR;
+                break;
+            case '/':
+                if (q[2] == 'F')
+                    type = TAG_FONT_END;
+                else if ((q[2] == 'T') && (q[3] == 'e') && (q[4] == 'x') && (q[5] == 't'))
+                    type = (q[6] == 'S') ? TAG_SCALE_END : TAG_COLOR_END;
+                break;
+            default:
+                break;
+            }
+            for (const TagName& candidate : tagNames)
+            {
+                if (candidate.type == type)
+                    return PrefixCheck(q, candidate.text, candidate.length) ? &candidate : nullptr;
+            }
+            return nullptr;
+        }
 
         int CharacterLengthGet(const char* p)
         {
@@ -140,7 +197,7 @@ namespace Ambrel
     TextDocumentWidget::TextDocumentWidget()
         : content(nullptr), textAlignment(0), text(nullptr), textKey(nullptr), textExpression(nullptr),
           textFilename(nullptr), textScale(1.0f, 1.0f), textScaleBase(1.0f, 1.0f), textColor(colorWhite), textFileTime(0),
-          focusGainRegistration(nullptr), scratch(nullptr), scratchSize(0)
+          focusGainRegistration(nullptr)
     {
     }
 
@@ -163,11 +220,10 @@ namespace Ambrel
         textColor = colorWhite;
         textFileTime = 0;
         focusGainRegistration = nullptr;
-        scratch = nullptr;
-        scratchSize = 0;
         lines.Init(allocatorTable[HEAP_DEFAULT]);
         pieces.Init(allocatorTable[HEAP_DEFAULT]);
         pieceSpacings.Init(allocatorTable[HEAP_DEFAULT]);
+        pieceBoxes.Init(allocatorTable[HEAP_DEFAULT]);
         spareLabels.Init(allocatorTable[HEAP_DEFAULT]);
         if (specification)
             ScrollBoxWidget::Init(nameNew, parentNew, specification);
@@ -237,13 +293,10 @@ namespace Ambrel
         lines.Deinit();
         pieces.Deinit();
         pieceSpacings.Deinit();
+        pieceBoxes.Deinit();
         spareLabels.Deinit();
         StringFree(&text);
         SourcesClear();
-        if (scratch)
-            MemoryFree(scratch);
-        scratch = nullptr;
-        scratchSize = 0;
         if (focusGainRegistration && theEventManager.InitializedCheck())
             theEventManager.Unregister(focusGainRegistration);
         focusGainRegistration = nullptr;
@@ -490,30 +543,18 @@ namespace Ambrel
     {
         if (content)
         {
+            // Detaching has no effect but leaving the list, so the label
+            // pieces go first and the rest are removed last to first, as
+            // ChildrenRemoveAll goes.
             if (keepLabels)
-            {
-                // Last to first, as ChildrenRemoveAll goes. A plain label
-                // piece that nothing else holds (no transition, not on its
-                // way out) is taken out whole; everything else is removed.
-                while (content->ChildCountGet() > 0)
-                {
-                    Widget* child = content->ChildLastGet();
-                    LabelWidget* label = (typeid(*child) == typeid(LabelWidget)) ? static_cast<LabelWidget*>(child) : nullptr;
-                    if (label && !label->DestroyPendingGet() && !label->TransitionGet() && content->ChildDetach(label))
-                    {
-                        spareLabels.Add(label);
-                        continue;
-                    }
-                    if (!content->ChildRemove(child))
-                        content->ChildDetach(child);
-                }
-            }
+                content->LabelsTake(&spareLabels);
             content->ChildrenRemoveAll();
             content->VisibilityIndexBuild();
         }
         lines.Clear();
         pieces.Clear();
         pieceSpacings.Clear();
+        pieceBoxes.Clear();
         contentSize = Point2F(0.0f, 0.0f);
     }
 
@@ -550,9 +591,11 @@ namespace Ambrel
 
     void TextDocumentWidget::LineAdd(LayoutState& state)
     {
+        LinesPlace(state, lines.SizeGet());
         Line line;
         line.width = 0.0f;
         line.height = state.font->LineSpacingGet() * state.scale.y;
+        line.baseline = 0.0f;
         line.pieceFirst = pieces.SizeGet();
         line.pieceCount = 0;
         lines.Add(line);
@@ -561,7 +604,7 @@ namespace Ambrel
         state.wrapPending = false;
     }
 
-    void TextDocumentWidget::PieceAdd(LayoutState& state, char* piece, int length, const Box2F& box)
+    void TextDocumentWidget::PieceAdd(LayoutState& state, const char* piece, int length, const Box2F& box)
     {
         LabelWidget* label;
         if (spareLabels.SizeGet() > 0)
@@ -569,33 +612,33 @@ namespace Ambrel
             // Every setting a piece has is given again below.
             label = spareLabels.LastGet();
             spareLabels.RemoveLast();
+            // The label half the distance ahead was fetched that many steps
+            // ago: its text now; the label the whole distance ahead itself.
+            int spares = spareLabels.SizeGet();
+            if (spares > PIECE_AHEAD / 2)
+                __builtin_prefetch(spareLabels[spares - 1 - PIECE_AHEAD / 2]->LabelWidget::TextGet());
+            if (spares > PIECE_AHEAD)
+                spareLabels[spares - 1 - PIECE_AHEAD]->PiecePrefetch();
         }
         else
         {
             label = AMBREL_NEW(HEAP_DEFAULT) LabelWidget();
             label->Init(nullptr, content);
         }
-        label->TextScaleDownToFitSet(false);
-        content->ChildAdd(label);
+        content->PieceAppend(label);
         pieces.Add(label);
         pieceSpacings.Add(state.font->LineSpacingGet() * state.scale.y);
+        pieceBoxes.Add(box);
         lines.LastGet().pieceCount++;
-        char kept = piece[length];
-        piece[length] = 0;
-        label->TextSet(piece);
-        piece[length] = kept;
-        label->BoundsSet(box);
-        label->FontSet(state.font);
-        label->TextScaleSet(state.scale);
-        label->TextColorSet(state.color);
-        label->TextAlignmentSet(0);
-        label->TextAscentDescentMaxUseSet(true);
+        // Spares and new pieces are plain labels: all their settings in one
+        // call.
+        label->PieceSet(piece, length, box, state.font, state.scale, state.color);
         state.remaining -= box.width;
         lines.LastGet().width += box.width;
         state.lineEmpty = false;
     }
 
-    void TextDocumentWidget::SegmentLayout(LayoutState& state, char* segment, int length)
+    void TextDocumentWidget::SegmentLayout(LayoutState& state, const char* segment, int length)
     {
         int pos = 0;
         if (state.lineEmpty && !state.lineBegunByBreak)
@@ -613,43 +656,40 @@ namespace Ambrel
                 if (pos >= length)
                     break;
             }
-            char* rest = segment + pos;
+            const char* rest = segment + pos;
             int restLength = length - pos;
             // One walk over the word ends finds whether the rest fits and
             // the last blank before which it fits (the widths of prefixes
             // only grow, so nothing after the first word end that does not
-            // fit can fit).
-            FitWalk walk;
-            walk.rest = rest;
-            walk.limit = std::floor(state.remaining);
-            walk.scale = state.scale;
-            walk.fitBytes = 0;
-            walk.fitBox = Box2F();
-            walk.blankFound = BlankCheck(rest[0]) && walk.Fits(Box2F());
-            walk.blankBytes = 0;
-            walk.blankBox = Box2F();
-            walk.overflow = false;
-            state.font->BoundsWalk(rest, restLength, true, true, &FitWalk::Visit, &walk);
+            // fit can fit). The right edge (scaled) fits when, taken up to a
+            // whole pixel, it is at most the room left: when it is at most
+            // the room taken down to a whole pixel.
+            Font::WordsFit fit;
+            state.font->WordsFitGet(rest, restLength, std::floor(state.remaining), state.scale.x, &fit);
 
             int pieceLength = 0;
             Box2F measured;
-            if (!walk.overflow)
+            if (!fit.overflow)
             {
                 pieceLength = restLength;
-                measured = walk.fitBox;
+                measured = Box2F(fit.fitLeft, 0.0f, fit.fitWidth, 0.0f);
             }
             else
             {
                 state.wrapPending = true;
-                if (walk.blankFound)
+                if (fit.blankFound)
                 {
-                    pieceLength = walk.blankBytes;
-                    measured = walk.blankBox;
+                    pieceLength = fit.blankBytes;
+                    measured = Box2F(fit.blankLeft, 0.0f, fit.blankWidth, 0.0f);
                 }
                 else if (state.lineEmpty)
                 {
                     // A word longer than the page: split between characters,
                     // at least one character per line so the layout ends.
+                    FitWalk walk;
+                    walk.rest = rest;
+                    walk.limit = std::floor(state.remaining);
+                    walk.scale = state.scale;
                     walk.fitBytes = 0;
                     walk.fitBox = Box2F();
                     walk.overflow = false;
@@ -670,7 +710,20 @@ namespace Ambrel
                 }
             }
             if (pieceLength > 0)
-                PieceAdd(state, rest, pieceLength, TextBoxGet(measured, state.font, state.scale));
+            {
+                // TextBoxGet with the top and bottom worked out once per font
+                // and scale.
+                if ((state.boxFont != state.font) || (state.boxScale.x != state.scale.x) || (state.boxScale.y != state.scale.y))
+                {
+                    Box2F sample = TextBoxGet(Box2F(), state.font, state.scale);
+                    state.boxFont = state.font;
+                    state.boxScale = state.scale;
+                    state.boxTop = sample.y;
+                    state.boxHeight = sample.height;
+                }
+                float right = std::ceil(measured.x * state.scale.x + measured.width * state.scale.x);
+                PieceAdd(state, rest, pieceLength, Box2F(0.0f, state.boxTop, right, state.boxHeight));
+            }
             pos += pieceLength;
         }
     }
@@ -692,6 +745,7 @@ namespace Ambrel
             LineAdd(state);
         pieces.Add(sprite);
         pieceSpacings.Add(0.0f);
+        pieceBoxes.Add(snapped);
         lines.LastGet().pieceCount++;
         lines.LastGet().width += snapped.width;
         state.remaining -= snapped.width;
@@ -729,16 +783,6 @@ namespace Ambrel
         if ((textLength >= 0x7FFFFFFE) || !UTF8Truncate(text, (int)textLength + 1))
             return;
 
-        if (scratchSize < (int)textLength + 1)
-        {
-            if (scratch)
-                MemoryFree(scratch);
-            scratch = (char*)MemoryAllocateLogged(textLength + 1, HEAP_DEFAULT, 4, __FILE__, __LINE__);
-            scratchSize = scratch ? (int)textLength + 1 : 0;
-            if (!scratch)
-                return;
-        }
-
         LayoutState state;
         state.font = defaultFont;
         state.scale = defaultScale;
@@ -748,11 +792,24 @@ namespace Ambrel
         state.lineEmpty = true;
         state.wrapPending = false;
         state.lineBegunByBreak = true;  // the start counts as a line break
+        state.boxFont = nullptr;
+        state.boxScale = Point2F(0.0f, 0.0f);
+        state.boxTop = 0.0f;
+        state.boxHeight = 0.0f;
+        state.linesPlaced = 0;
+        state.baseline = 0.0f;
+        state.previousBelow = 0.0f;
+        state.previousSpacing = 0.0f;
+        state.contentWidth = 0.0f;
         bool inFont = false;
         bool inScale = false;
         bool inColor = false;
         LineAdd(state);
 
+        // Documents repeat the same few scales and colours: the last of each
+        // that parsed is not parsed again.
+        TagValueParsed<Point2F> scaleParsed;
+        TagValueParsed<ColorRGBA8> colorParsed;
         const char* p = text;
         const char* closeMissingFrom = nullptr;
         for (;;)
@@ -766,6 +823,7 @@ namespace Ambrel
             bool lineBreak = false;
             for (;; ++q)
             {
+                q += strcspn(q, "\n\r<");
                 char c = *q;
                 if (c == 0)
                 {
@@ -780,24 +838,25 @@ namespace Ambrel
                 }
                 if (c != '<')
                     continue;
-                for (const TagName& candidate : tagNames)
+                const TagName* candidate = TagMatch(q);
+                do  // once; a break leaves the '<' as text
                 {
-                    if (!PrefixCheck(q, candidate.text, candidate.length))
-                        continue;
-                    bool active = ((candidate.type == TAG_FONT) && !inFont) || ((candidate.type == TAG_FONT_END) && inFont) ||
-                                  ((candidate.type == TAG_SCALE) && !inScale) || ((candidate.type == TAG_SCALE_END) && inScale) ||
-                                  ((candidate.type == TAG_COLOR) && !inColor) || ((candidate.type == TAG_COLOR_END) && inColor) ||
-                                  (candidate.type == TAG_SPRITE);
+                    if (!candidate)
+                        break;
+                    bool active = ((candidate->type == TAG_FONT) && !inFont) || ((candidate->type == TAG_FONT_END) && inFont) ||
+                                  ((candidate->type == TAG_SCALE) && !inScale) || ((candidate->type == TAG_SCALE_END) && inScale) ||
+                                  ((candidate->type == TAG_COLOR) && !inColor) || ((candidate->type == TAG_COLOR_END) && inColor) ||
+                                  (candidate->type == TAG_SPRITE);
                     if (!active)
                         break;
-                    if (!candidate.opening)
+                    if (!candidate->opening)
                     {
-                        tag = candidate.type;
-                        next = q + candidate.length;
+                        tag = candidate->type;
+                        next = q + candidate->length;
                         break;
                     }
                     // Once no '>' follows, none follows any later tag either.
-                    const char* close = (closeMissingFrom && (q >= closeMissingFrom)) ? nullptr : strchr(q + candidate.length, '>');
+                    const char* close = (closeMissingFrom && (q >= closeMissingFrom)) ? nullptr : strchr(q + candidate->length, '>');
                     if (!close)
                     {
                         if (!closeMissingFrom)
@@ -808,12 +867,12 @@ namespace Ambrel
                         WarningPrintf("TextDocumentWidget::TextProcess -- Tag without its closing '>': %s\n", shown);
                         break;
                     }
-                    tag = candidate.type;
-                    value = q + candidate.length;
+                    tag = candidate->type;
+                    value = q + candidate->length;
                     valueLength = (size_t)(close - value);
                     next = close + 1;
                     break;
-                }
+                } while (false);
                 if (tag != TAG_NONE)
                     break;
             }
@@ -847,18 +906,26 @@ namespace Ambrel
                 break;
             case TAG_SCALE:
             {
+                inScale = true;
+                if (scaleParsed.Check(value, valueLength))
+                {
+                    scaleNext = scaleParsed.value;
+                    break;
+                }
                 char scaleText[TAG_VALUE_SIZE];
                 if (!ValueCopy(scaleText, (int)sizeof(scaleText), value, valueLength))
                     WarningPrintf("TextDocumentWidget::TextProcess -- TextScale specification \"%s\" is longer than the maximum (%d)\n", scaleText, (int)TAG_VALUE_SIZE);
                 Point2F parsed;
                 if (parsed.Parse(scaleText))
+                {
                     scaleNext = Point2F(parsed.x * scaleBase.x, parsed.y * scaleBase.y);
+                    scaleParsed.Set(value, valueLength, scaleNext);
+                }
                 else
                 {
                     WarningPrintf("TextDocumentWidget::TextProcess -- Incorrectly formatted text scale: %s\n   Correct format is x|y.", scaleText);
                     scaleNext = defaultScale;
                 }
-                inScale = true;
                 break;
             }
             case TAG_SCALE_END:
@@ -867,18 +934,26 @@ namespace Ambrel
                 break;
             case TAG_COLOR:
             {
+                inColor = true;
+                if (colorParsed.Check(value, valueLength))
+                {
+                    colorNext = colorParsed.value;
+                    break;
+                }
                 char colorText[TAG_VALUE_SIZE];
                 if (!ValueCopy(colorText, (int)sizeof(colorText), value, valueLength))
                     WarningPrintf("TextDocumentWidget::TextProcess -- TextColor specification \"%s\" is longer than the maximum (%d)\n", colorText, (int)TAG_VALUE_SIZE);
                 ColorRGBA8 parsed;
                 if (parsed.Parse(colorText))
+                {
                     colorNext = parsed;
+                    colorParsed.Set(value, valueLength, parsed);
+                }
                 else
                 {
                     WarningPrintf("TextDocumentWidget::TextProcess -- Incorrectly formatted text color: %s\n   Correct format is red|green|blue|alpha.", colorText);
                     colorNext = defaultColor;
                 }
-                inColor = true;
                 break;
             }
             case TAG_COLOR_END:
@@ -897,9 +972,7 @@ namespace Ambrel
             int segmentLength = (int)(q - p);
             if (segmentLength > 0)
             {
-                memcpy(scratch, p, (size_t)segmentLength);
-                scratch[segmentLength] = 0;
-                SegmentLayout(state, scratch, segmentLength);
+                SegmentLayout(state, p, segmentLength);
             }
             state.font = fontNext;
             state.scale = scaleNext;
@@ -920,55 +993,69 @@ namespace Ambrel
                 break;
             p = next;
         }
-        LinesLayout();
+        LinesLayout(state);
         Box2F clipArea = ClipContainerGet()->ClipAreaGet();
         ClipContainerGet()->BoundsSet(Box2F(0.0f, 0.0f, std::fmax(contentSize.x, clipArea.width), contentSize.y));
     }
 
-    void TextDocumentWidget::LinesLayout()
+    void TextDocumentWidget::LinesPlace(LayoutState& state, int lineEnd)
     {
         int flags = TextAlignmentGet();
-        float pageWidth = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().width : 0.0f;
-        float contentWidth = 0.0f;
-        float baseline = 0.0f;
-        float previousBelow = 0.0f;
-        float previousSpacing = 0.0f;
-        for (int l = 0; l < lines.SizeGet(); ++l)
+        for (int l = state.linesPlaced; l < lineEnd; ++l)
         {
-            const Line& line = lines[l];
-            float x = 0.0f;
-            if (flags & Font::ALIGN_CENTER_HORIZONTAL)
-                x = (pageWidth - line.width) / 2.0f;
-            else if (flags & Font::ALIGN_RIGHT)
-                x = pageWidth - line.width;
+            // The baseline below the previous line's, from the pieces' boxes
+            // as the layout gave them.
+            Line& line = lines[l];
             float above = 0.0f;
             float below = 0.0f;
             float spacing = 0.0f;
             for (int k = 0; k < line.pieceCount; ++k)
             {
-                Widget* piece = pieces[line.pieceFirst + k];
-                Box2F b = piece->BoundsGet();
-                above = std::fmax(above, -b.y);
-                below = std::fmax(below, b.y + b.height);
-                spacing = std::fmax(spacing, pieceSpacings[line.pieceFirst + k]);
+                // As std::fmax, which keeps the running value when the new
+                // one is not a number, without a call per piece.
+                const Box2F& b = pieceBoxes[line.pieceFirst + k];
+                float pieceAbove = -b.y;
+                float pieceBelow = b.y + b.height;
+                float pieceSpacing = pieceSpacings[line.pieceFirst + k];
+                above = (pieceAbove > above) ? pieceAbove : above;
+                below = (pieceBelow > below) ? pieceBelow : below;
+                spacing = (pieceSpacing > spacing) ? pieceSpacing : spacing;
             }
-            float advance = std::fmax(above + previousBelow, std::fmin(spacing, previousSpacing));
+            float advance = std::fmax(above + state.previousBelow, std::fmin(spacing, state.previousSpacing));
             if (line.pieceCount == 0)
                 advance = std::fmax(advance, line.height);
-            baseline += advance;
+            state.baseline += advance;
+            line.baseline = state.baseline;
+            state.previousBelow = below;
+            state.previousSpacing = spacing;
+            // The pieces along it; each piece's box becomes its box in the
+            // content.
+            float x = 0.0f;
+            if (flags & Font::ALIGN_CENTER_HORIZONTAL)
+                x = (state.pageWidth - line.width) / 2.0f;
+            else if (flags & Font::ALIGN_RIGHT)
+                x = state.pageWidth - line.width;
             for (int k = 0; k < line.pieceCount; ++k)
             {
-                Widget* piece = pieces[line.pieceFirst + k];
-                Box2F b = piece->BoundsGet();
-                piece->PositionSet(Point2F(x - b.x, baseline));
+                Box2F& b = pieceBoxes[line.pieceFirst + k];
+                Point2F at(x - b.x, line.baseline);
+                pieces[line.pieceFirst + k]->PositionSet(at);
                 x += b.width;
+                b.x += at.x;
+                b.y += at.y;
             }
-            contentWidth = std::fmax(contentWidth, x);
-            previousBelow = below;
-            previousSpacing = spacing;
+            state.contentWidth = (x > state.contentWidth) ? x : state.contentWidth;
         }
-        float height = baseline + previousBelow;
+        if (lineEnd > state.linesPlaced)
+            state.linesPlaced = lineEnd;
+    }
+
+    void TextDocumentWidget::LinesLayout(LayoutState& state)
+    {
+        LinesPlace(state, lines.SizeGet());
+        int flags = TextAlignmentGet();
         float pageHeight = ClipContainerGet() ? ClipContainerGet()->ClipAreaGet().height : 0.0f;
+        float height = state.baseline + state.previousBelow;
         if (pageHeight > height)
         {
             float offset = 0.0f;
@@ -978,16 +1065,19 @@ namespace Ambrel
                 offset = std::floor(pageHeight - height);
             if (offset != 0.0f)
             {
+                for (int l = 0; l < lines.SizeGet(); ++l)
+                    lines[l].baseline += offset;
                 for (int i = 0; i < pieces.SizeGet(); ++i)
                 {
                     Point2F at = pieces[i]->PositionGet();
                     pieces[i]->PositionSet(Point2F(at.x, at.y + offset));
+                    pieceBoxes[i].y = pieces[i]->BoundsGet().y + (at.y + offset);
                 }
                 height += offset;
             }
         }
-        contentSize = Point2F(contentWidth, height);
+        contentSize = Point2F(state.contentWidth, height);
         if (content)
-            content->VisibilityIndexBuild();
+            content->VisibilityIndexBuild(pieceBoxes.DataGet(), pieceBoxes.SizeGet());
     }
 }

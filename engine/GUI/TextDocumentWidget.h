@@ -46,12 +46,14 @@ namespace Ambrel
         };
 
         // One laid-out line: the sum of its pieces' widths, the line spacing
-        // of the font in force when it was begun (times the scale), and its
-        // pieces (children of the content, in order).
+        // of the font in force when it was begun (times the scale), its
+        // baseline in the content, and its pieces (children of the content,
+        // in order).
         struct Line
         {
             float width;
             float height;
+            float baseline;
             int pieceFirst;
             int pieceCount;
         };
@@ -113,6 +115,21 @@ namespace Ambrel
             bool lineEmpty;
             bool wrapPending;
             bool lineBegunByBreak;
+            // Placing the lines, each as soon as it is complete (its pieces
+            // are still at hand): the lines placed, the last baseline, what
+            // the last line reaches below it and its spacing, the widest
+            // line's right edge.
+            // The top and height of a piece's box for the font and scale
+            // they were worked out for.
+            Font* boxFont;
+            Point2F boxScale;
+            float boxTop;
+            float boxHeight;
+            int linesPlaced;
+            float baseline;
+            float previousBelow;
+            float previousSpacing;
+            float contentWidth;
         };
 
         // TextProcess after clearing: the layout itself.
@@ -123,8 +140,13 @@ namespace Ambrel
         void ContentClear(bool keepLabels = false);
         // Destroys the spare labels that the layout did not take back.
         void SpareLabelsFree();
-        // Places the lines one below the other and the pieces along them.
-        void LinesLayout();
+        // Places the lines not placed yet one below the other and the pieces
+        // along them, then moves them all for the vertical alignment and
+        // builds the visibility index.
+        void LinesLayout(LayoutState& state);
+        // Places the lines up to the last one (complete when a line is
+        // added).
+        void LinesPlace(LayoutState& state, int lineEnd);
         // "Text/<language>/<file name>.txt"; false when it does not fit.
         bool TextFilePathBuild(char* path, int pathSize);
         // "OnOSFocusGain": the text file changed on disk, read it again.
@@ -133,8 +155,8 @@ namespace Ambrel
         void DocumentSpecificationRead(JSONValue* specification);
         // Layout steps of TextProcess.
         void LineAdd(LayoutState& state);
-        void SegmentLayout(LayoutState& state, char* segment, int length);
-        void PieceAdd(LayoutState& state, char* piece, int length, const Box2F& box);
+        void SegmentLayout(LayoutState& state, const char* segment, int length);
+        void PieceAdd(LayoutState& state, const char* piece, int length, const Box2F& box);
         void SpriteAdd(LayoutState& state, const char* animationName);
         // The box of measured text relative to the baseline: from 0 to the
         // right edge taken up to a whole pixel, from the font's ascent to its
@@ -156,13 +178,14 @@ namespace Ambrel
         // spacing (of its font at its scale; 0 for a sprite).
         Table<Widget*> pieces;
         Table<float> pieceSpacings;
+        // Each piece's bounds as the layout gave them (the line placement
+        // reads these instead of thousands of widgets), then its box in the
+        // content (bounds moved by its position) for the visibility index.
+        Table<Box2F> pieceBoxes;
         // Label pieces of the previous layout, out of the tree, to be used
         // again (last one first).
         Table<LabelWidget*> spareLabels;
         int64_t textFileTime;
         EventRegistration* focusGainRegistration;
-        // Layout scratch, kept between layouts.
-        char* scratch;
-        int scratchSize;
     };
 }

@@ -1,55 +1,14 @@
 #include "GUI/TextDocumentWidgetContentContainer.h"
+#include "GUI/LabelWidget.h"
 
 #include "core/Allocator.h"
 #include "core/Memory.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Ambrel
 {
-    namespace
-    {
-        struct KeyLess
-        {
-            template <class Entry>
-            bool operator()(const Entry& a, const Entry& b) const
-            {
-                return (a.key < b.key) || ((a.key == b.key) && (a.index < b.index));
-            }
-        };
-
-        // Pieces come line by line, so the entries are out of order only
-        // within a line: insertion sort puts them in order in about one
-        // pass. When that turns out costly, the general sort finishes (the
-        // order is total, so both give the same result).
-        template <class Entry>
-        void NearlySortedSort(Entry* first, Entry* last)
-        {
-            if (last - first < 2)
-            {
-                return;
-            }
-            long budget = 8 * (long)(last - first) + 64;
-            for (Entry* i = first + 1; i < last; ++i)
-            {
-                Entry value = *i;
-                Entry* j = i;
-                while ((j > first) && KeyLess()(value, *(j - 1)))
-                {
-                    *j = *(j - 1);
-                    --j;
-                    if (--budget < 0)
-                    {
-                        *j = value;
-                        std::sort(first, last, KeyLess());
-                        return;
-                    }
-                }
-                *j = value;
-            }
-        }
-    }
-
     TextDocumentWidgetContentContainer::TextDocumentWidgetContentContainer()
     {
     }
@@ -103,54 +62,87 @@ namespace Ambrel
         return -1;
     }
 
+    void TextDocumentWidgetContentContainer::LabelsTake(Table<LabelWidget*>* spares)
+    {
+        // From the back, the others gathered at the back in their order.
+        const int ahead = 16;
+        int count = children.SizeGet();
+        int others = count;
+        for (int i = count - 1; i >= 0; --i)
+        {
+            if (i >= ahead)
+                __builtin_prefetch(children[i - ahead]);
+            Widget* child = children[i];
+            LabelWidget* label = (child && (typeid(*child) == typeid(LabelWidget))) ? static_cast<LabelWidget*>(child) : nullptr;
+            if (spares && label && !label->DestroyPendingGet() && !label->TransitionGet())
+                spares->Add(label);
+            else
+                children[--others] = child;
+        }
+        int kept = count - others;
+        for (int i = 0; i < kept; ++i)
+            children[i] = children[others + i];
+        while (children.SizeGet() > kept)
+            children.RemoveLast();
+    }
+
     void TextDocumentWidgetContentContainer::VisibilityIndexBuild()
+    {
+        VisibilityIndexBuild(nullptr, -1);
+    }
+
+    void TextDocumentWidgetContentContainer::VisibilityIndexBuild(const Box2F* childBoxes, int boxCount)
     {
         bottomIndex.Clear();
         topIndex.Clear();
         int count = children.SizeGet();
+        if (!childBoxes || (boxCount != count))
+            childBoxes = nullptr;
+        auto edgesGet = [this, childBoxes](int i, float* top, float* bottom) {
+            if (childBoxes)
+            {
+                *top = childBoxes[i].y;
+                *bottom = *top + childBoxes[i].height;
+                return;
+            }
+            Widget* child = children[i];
+            *top = child->BoundsGet().y + child->PositionGet().y;
+            *bottom = *top + child->BoundsGet().height;
+        };
+        // By the bottom edge: where drawing starts is the first child whose
+        // bottom reaches the area, so only a child whose bottom is not above
+        // every earlier child's can be it. Those children, in order, have
+        // bottoms in order too: the index is sorted as it is built.
         bottomIndex.Reserve(count);
-        topIndex.Reserve(count);
+        float highest = 0.0f;
         for (int i = 0; i < count; ++i)
         {
-            Widget* child = children[i];
-            float top = child->BoundsGet().y + child->PositionGet().y;
-            float bottom = top + child->BoundsGet().height;
-            bottomIndex.Add(IndexEntry{bottom, i});
-            topIndex.Add(IndexEntry{top, i});
-        }
-        NearlySortedSort(bottomIndex.begin(), bottomIndex.end());
-        NearlySortedSort(topIndex.begin(), topIndex.end());
-
-        // From the back: keep an entry only when its index is not above the
-        // index of the entry kept after it.
-        int size = bottomIndex.SizeGet();
-        if (size > 1)
-        {
-            int kept = size - 1;  // bottomIndex[kept..size) holds the kept entries
-            for (int i = size - 2; i >= 0; --i)
+            float top;
+            float bottom;
+            edgesGet(i, &top, &bottom);
+            if ((i == 0) || (bottom >= highest))
             {
-                if (bottomIndex[i].index <= bottomIndex[kept].index)
-                    bottomIndex[--kept] = bottomIndex[i];
+                bottomIndex.Add(IndexEntry{bottom, i});
+                highest = bottom;
             }
-            for (int i = 0; kept + i < size; ++i)
-                bottomIndex[i] = bottomIndex[kept + i];
-            while (bottomIndex.SizeGet() > size - kept)
-                bottomIndex.RemoveLast();
         }
-        // From the front: keep an entry only when its index is not below the
-        // largest index kept so far.
-        size = topIndex.SizeGet();
-        if (size > 1)
+        // By the top edge: where drawing ends is the last child whose top
+        // reaches the area, so only a child whose top is not below any later
+        // child's can be it; found from the back, then turned round.
+        topIndex.Reserve(count);
+        float lowest = 0.0f;
+        for (int i = count - 1; i >= 0; --i)
         {
-            int kept = 1;
-            for (int i = 1; i < size; ++i)
+            float top;
+            float bottom;
+            edgesGet(i, &top, &bottom);
+            if ((i == count - 1) || (top <= lowest))
             {
-                if (topIndex[i].index >= topIndex[kept - 1].index)
-                    topIndex[kept++] = topIndex[i];
+                topIndex.Add(IndexEntry{top, i});
+                lowest = top;
             }
-            while (topIndex.SizeGet() > kept)
-                topIndex.RemoveLast();
         }
+        std::reverse(topIndex.begin(), topIndex.end());
     }
 
     void TextDocumentWidgetContentContainer::VisibleRangeGet(const Box2F& area, int* first, int* last)

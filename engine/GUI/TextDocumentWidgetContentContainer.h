@@ -12,6 +12,8 @@
 
 namespace Ambrel
 {
+    class LabelWidget;
+
     class TextDocumentWidgetContentContainer : public ContainerWidget
     {
     public:
@@ -31,6 +33,21 @@ namespace Ambrel
         // Builds both indexes from the children's bounds moved by their
         // positions. Run after the children were placed.
         virtual void VisibilityIndexBuild();
+        // The same from the children's boxes as the caller knows them, one
+        // per child in order; from the children themselves when count is
+        // not the number of children.
+        void VisibilityIndexBuild(const Box2F* childBoxes, int count);
+        // Adds a piece after the others: ChildAdd without its calls on the
+        // way (nothing here watches additions).
+        void PieceAppend(Widget* piece)
+        {
+            children.Add(piece);
+            piece->ParentSet(this);
+        }
+        // Takes the plain label pieces that nothing else holds (no
+        // transition, not on their way out) out of the children whole, last
+        // first, adding them to spares; the other children keep their order.
+        void LabelsTake(Table<LabelWidget*>* spares);
 
         // The children to draw for area (own space): indexes first to last,
         // both -1 when there is nothing to draw.

@@ -5,6 +5,8 @@
 #include "core/Memory.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace Ambrel
 {
@@ -679,8 +681,49 @@ namespace Ambrel
         }
         const unsigned char* bytes = (const unsigned char*)text;
         int position = 0;
+        const uint64_t ones = 0x0101010101010101ull;
+        const uint64_t highs = 0x8080808080808080ull;
         for (;;)
         {
+            // Eight bytes at a time while all eight and the terminator after
+            // them fit: ASCII (none of it the terminator), or ASCII and whole
+            // two-byte characters (accented Latin, Greek, Cyrillic...).
+            while (bufferSize - position > 8)
+            {
+                uint64_t eight;
+                memcpy(&eight, bytes + position, sizeof(eight));
+                uint64_t zeros = (eight - ones) & ~eight & highs;
+                uint64_t stops = (eight & highs) | zeros;
+                if (stops == 0)
+                {
+                    position += 8;
+                    continue;
+                }
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                // Per byte, in its top bit: 10xxxxxx (continuation),
+                // 110xxxxx (lead of two) and 111xxxxx (lead of more). The
+                // byte after a byte is the next one up.
+                uint64_t continuations = eight & ~(eight << 1) & highs;
+                uint64_t leadsOfTwo = eight & (eight << 1) & ~(eight << 2) & highs;
+                uint64_t leadsOfMore = eight & (eight << 1) & (eight << 2) & highs;
+                if ((zeros == 0) && (leadsOfMore == 0) && (continuations == (leadsOfTwo << 8)) && ((leadsOfTwo >> 56) == 0))
+                {
+                    position += 8;
+                    continue;
+                }
+                // Else straight to the first byte that stops the ASCII run
+                // (the lowest flagged byte always does; a borrow only flags
+                // bytes above a zero).
+                position += __builtin_ctzll(stops) / 8;
+#endif
+                break;
+            }
+            // Then one at a time up to the next byte that is not ASCII (or
+            // the terminator, or the end of the room).
+            while ((bytes[position] != 0) && (bytes[position] < 0x80) && (bufferSize - position > 1))
+            {
+                position++;
+            }
             unsigned char lead = bytes[position];
             if (lead == 0)
             {

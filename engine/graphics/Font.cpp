@@ -132,6 +132,56 @@ namespace Ambrel
         }
     }
 
+    namespace
+    {
+        struct WordsFitWalk
+        {
+            const char* text;
+            float limit;
+            float scaleX;
+            Font::WordsFit* fit;
+
+            static bool Visit(int byteCount, const Box2F& bounds, void* data)
+            {
+                WordsFitWalk* walk = (WordsFitWalk*)data;
+                Font::WordsFit* fit = walk->fit;
+                if (bounds.x * walk->scaleX + bounds.width * walk->scaleX > walk->limit)
+                {
+                    fit->overflow = true;
+                    return false;
+                }
+                fit->fitBytes = byteCount;
+                fit->fitLeft = bounds.x;
+                fit->fitWidth = bounds.width;
+                char next = walk->text[byteCount];
+                if ((next == ' ') || (next == '\t'))
+                {
+                    fit->blankFound = true;
+                    fit->blankBytes = byteCount;
+                    fit->blankLeft = bounds.x;
+                    fit->blankWidth = bounds.width;
+                }
+                return true;
+            }
+        };
+    }
+
+    void Font::WordsFitGet(const char* text, int byteCount, float limit, float scaleX, WordsFit* fit)
+    {
+        if (!fit)
+        {
+            return;
+        }
+        *fit = WordsFit();
+        if (!text)
+        {
+            return;
+        }
+        fit->blankFound = ((text[0] == ' ') || (text[0] == '\t')) && (0.0f * scaleX + 0.0f * scaleX <= limit);
+        WordsFitWalk walk = {text, limit, scaleX, fit};
+        BoundsWalk(text, byteCount, true, true, &WordsFitWalk::Visit, &walk);
+    }
+
     Point2F Font::AlignedPositionGet(const char* text, const Box2F& rect, int alignment, bool useFontMetrics, const Point2F& scale)
     {
         AMBREL_ASSERT(text);

@@ -52,6 +52,31 @@ namespace Ambrel
         // measure every prefix; fonts that can walk once do.
         virtual void BoundsWalk(const char* text, int byteCount, bool includeBlanks, bool wordEndsOnly, BoundsVisitFunction visit, void* data);
 
+        // Where a line's text stops fitting, for word wrap. The prefixes of
+        // text (at most byteCount bytes) that end a word (before a blank or
+        // at the end) are tried in turn; one fits when the right edge of its
+        // BoundsGet box with blanks, x * scaleX + width * scaleX, is at most
+        // limit, and the first that does not ends the search (prefixes only
+        // grow). Lefts and widths are those of the BoundsGet boxes.
+        struct WordsFit
+        {
+            // The longest fitting prefix (0 bytes when none fits).
+            int fitBytes;
+            float fitLeft;
+            float fitWidth;
+            // The longest fitting prefix followed by a blank; 0 bytes when
+            // text starts with a blank.
+            bool blankFound;
+            int blankBytes;
+            float blankLeft;
+            float blankWidth;
+            // A prefix did not fit.
+            bool overflow;
+        };
+        // This base walks with BoundsWalk; fonts that can do with less than
+        // whole boxes do.
+        virtual void WordsFitGet(const char* text, int byteCount, float limit, float scaleX, WordsFit* fit);
+
         // Draws with the pen start at position, scaled about it.
         virtual void Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) = 0;
         // Draws only what lies inside clipRect (game coordinates): glyphs that

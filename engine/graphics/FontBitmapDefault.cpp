@@ -1,5 +1,6 @@
 #include "graphics/FontBitmapDefault.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,10 @@ namespace Ambrel
 {
     namespace
     {
+        // A branch the walk seldom takes (laid out and allocated for as
+        // such).
+#define AMBREL_RARELY(condition) __builtin_expect(!!(condition), 0)
+
         const unsigned int byteOrderMark = 0xFEFF;
         const unsigned int lineFeed = 10;
         const unsigned int space = 32;
@@ -129,6 +134,36 @@ namespace Ambrel
             }
         };
 
+        // The prefix of walked bytes, drawn from left to right (nothing
+        // drawn while left is above right), ends a word: before a blank when
+        // blank is set, else at the end. False when it does not fit.
+        inline bool WordsFitCheck(Font::WordsFit* fit, float limit, float scaleX, float left, float right, int walked, bool blank)
+        {
+            float x = 0.0f;
+            float width = 0.0f;
+            if (left < right)
+            {
+                x = left;
+                width = right - left;
+            }
+            if (x * scaleX + width * scaleX > limit)
+            {
+                fit->overflow = true;
+                return false;
+            }
+            fit->fitBytes = walked;
+            fit->fitLeft = x;
+            fit->fitWidth = width;
+            if (blank)
+            {
+                fit->blankFound = true;
+                fit->blankBytes = walked;
+                fit->blankLeft = x;
+                fit->blankWidth = width;
+            }
+            return true;
+        }
+
         // Draws what a walk meets, whole or cut to a clip rectangle (in the
         // text's own units).
         struct GlyphDrawer
@@ -176,7 +211,7 @@ namespace Ambrel
     }
 
     FontBitmapDefault::FontBitmapDefault()
-        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), asciiGlyphs()
+        : heapId(0), characterSpacing(0.0f), blankSpaceWidth(2.0f), tabWidth(6.0f), glyphs(), images(), replacements(), replacedFirst(1), replacedLast(0), replacedLowBytes(), asciiGlyphs(), glyphPages()
     {
     }
 
@@ -191,7 +226,11 @@ namespace Ambrel
         glyphs.Init(nullptr, allocator);
         images.Init(allocator);
         replacements.Init(nullptr, allocator);
+        replacedFirst = 1;
+        replacedLast = 0;
+        memset(replacedLowBytes, 0, sizeof(replacedLowBytes));
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        memset(glyphPages, 0, sizeof(glyphPages));
         return true;
     }
 
@@ -199,12 +238,24 @@ namespace Ambrel
     {
         glyphs.Deinit();
         memset(asciiGlyphs, 0, sizeof(asciiGlyphs));
+        Allocator* allocator = HeapAllocatorGet(heapId);
+        for (const FontGlyph**& page : glyphPages)
+        {
+            if (page)
+            {
+                allocator->Free(page);
+                page = nullptr;
+            }
+        }
         for (int i = 0; i < images.SizeGet(); i++)
         {
             theImageManager.Unload(images[i]);
         }
         images.Deinit();
         replacements.Deinit();
+        replacedFirst = 1;
+        replacedLast = 0;
+        memset(replacedLowBytes, 0, sizeof(replacedLowBytes));
         Font::Deinit();
     }
 
@@ -233,6 +284,24 @@ namespace Ambrel
         {
             asciiGlyphs[code] = &stored;
         }
+        else if (code < 0x10000)
+        {
+            const FontGlyph**& page = glyphPages[code / GLYPH_PAGE_SIZE];
+            if (!page)
+            {
+                page = (const FontGlyph**)HeapAllocatorGet(heapId)->Allocate(GLYPH_PAGE_SIZE * sizeof(const FontGlyph*));
+                if (page)
+                {
+                    memset(page, 0, GLYPH_PAGE_SIZE * sizeof(const FontGlyph*));
+                }
+            }
+            // Without a page (no memory) the glyph is still found by the
+            // search.
+            if (page)
+            {
+                page[code % GLYPH_PAGE_SIZE] = &stored;
+            }
+        }
     }
 
     const FontGlyph* FontBitmapDefault::GlyphGet(unsigned int character) const
@@ -240,6 +309,14 @@ namespace Ambrel
         if (character < 128)
         {
             return asciiGlyphs[character];
+        }
+        if (character < 0x10000)
+        {
+            const FontGlyph* const* page = glyphPages[character / GLYPH_PAGE_SIZE];
+            if (page && page[character % GLYPH_PAGE_SIZE])
+            {
+                return page[character % GLYPH_PAGE_SIZE];
+            }
         }
         return const_cast<Map<unsigned int, FontGlyph>&>(glyphs).ValueFind(character);
     }
@@ -288,6 +365,17 @@ namespace Ambrel
                 return false;
             }
             replacements.Set(from, to);
+            if (replacedFirst > replacedLast)
+            {
+                replacedFirst = from;
+                replacedLast = from;
+            }
+            else
+            {
+                replacedFirst = (from < replacedFirst) ? from : replacedFirst;
+                replacedLast = (from > replacedLast) ? from : replacedLast;
+            }
+            replacedLowBytes[(from >> 6) & 3] |= (uint64_t)1 << (from & 63);
             destination += toLength;
             source += fromLength;
         }
@@ -297,7 +385,7 @@ namespace Ambrel
     template <class Visitor>
     bool FontBitmapDefault::TextWalk(const char* text, int byteCount, Visitor& visitor)
     {
-        bool replacing = !replacements.EmptyCheck();
+        bool replacing = replacedFirst <= replacedLast;
         const char* p = text;
         const char* end = (byteCount >= 0) ? text + byteCount : nullptr;
         float x = 0.0f;
@@ -315,7 +403,7 @@ namespace Ambrel
                 return false;
             }
             p += length;
-            if (replacing)
+            if (replacing && ReplacedMaybeCheck(character))
             {
                 const unsigned int* replacement = replacements.ValueFind(character);
                 if (replacement)
@@ -342,10 +430,16 @@ namespace Ambrel
             default:
                 break;
             }
-            const FontGlyph* glyph = GlyphResolve(character);
+            // Defined ASCII without a call (a call spills every float of the
+            // walk); everything else through the look-up.
+            const FontGlyph* glyph = (character < 128) ? asciiGlyphs[character] : nullptr;
             if (!glyph)
             {
-                continue;
+                glyph = GlyphResolve(character);
+                if (!glyph)
+                {
+                    continue;
+                }
             }
             visitor.Glyph(x, y, glyph);
             x += glyph->rect.width + characterSpacing;
@@ -389,6 +483,130 @@ namespace Ambrel
         }
         BoundsWalker walker = {{includeBlanks, 0.0f, 0.0f, 0.0f, 0.0f}, text, byteCount, wordEndsOnly, visit, data};
         TextWalk(text, byteCount, walker);
+    }
+
+    void FontBitmapDefault::WordsFitGet(const char* text, int byteCount, float limit, float scaleX, WordsFit* fit)
+    {
+        AMBREL_ASSERT(text);
+        if (!fit)
+        {
+            return;
+        }
+        *fit = WordsFit();
+        if (!text)
+        {
+            return;
+        }
+        fit->blankFound = ((text[0] == ' ') || (text[0] == '\t')) && (0.0f * scaleX + 0.0f * scaleX <= limit);
+        // TextWalk's steps with the word ends found at the blanks of the text
+        // as the walk meets them, instead of looking ahead after every
+        // character (a replaced character may draw as a blank, or a blank as
+        // a glyph, but words end at the blanks of the text); the edges in
+        // locals, so that they stay in registers.
+        bool replacing = replacedFirst <= replacedLast;
+        const char* p = text;
+        const char* end = (byteCount >= 0) ? text + byteCount : nullptr;
+        const float spacing = characterSpacing;
+        float x = 0.0f;
+        float left = FLT_MAX;
+        float right = -FLT_MAX;
+        while (!end || (p < end))
+        {
+            unsigned int character = (unsigned char)*p;
+            if (character == 0)
+            {
+                break;
+            }
+            if (((character == space) || (character == tab)) && (p != text) &&
+                !WordsFitCheck(fit, limit, scaleX, left, right, (int)(p - text), true))
+            {
+                return;
+            }
+            // ASCII and two-byte characters without a call, the calls
+            // marked rare: the edges and the pen then stay in registers
+            // (every float is spilled around a call).
+            int length = 1;
+            if (AMBREL_RARELY(character >= 0x80))
+            {
+                unsigned char second = (unsigned char)p[1];
+                if (((character & 0xE0) == 0xC0) && ((second & 0xC0) == 0x80))
+                {
+                    character = ((character & 0x1Fu) << 6) | (second & 0x3Fu);
+                    length = 2;
+                }
+                else
+                {
+                    unsigned int decoded = 0;
+                    length = UTF8CharacterToUnicode(&decoded, p);
+                    if (length <= 0)
+                    {
+                        return;
+                    }
+                    character = decoded;
+                }
+            }
+            p += length;
+            if (AMBREL_RARELY(replacing && ReplacedMaybeCheck(character)))
+            {
+                const unsigned int* replacement = replacements.ValueFind(character);
+                if (replacement)
+                {
+                    character = *replacement;
+                }
+            }
+            if ((character == space) || (character == tab))
+            {
+                float width = (character == space) ? blankSpaceWidth : tabWidth;
+                if (width > 0.0f)
+                {
+                    left = Smaller(left, x);
+                    right = Larger(right, x + width);
+                }
+                x += width + spacing;
+                continue;
+            }
+            if ((character == byteOrderMark) || (character == lineFeed))
+            {
+                // A line feed starts the pen again (segments of a wrapped
+                // line hold none).
+                if (character == lineFeed)
+                {
+                    x = 0.0f;
+                }
+                continue;
+            }
+            const FontGlyph* glyph = nullptr;
+            if (character < 128)
+            {
+                glyph = asciiGlyphs[character];
+            }
+            else if (character < 0x10000)
+            {
+                const FontGlyph* const* page = glyphPages[character / GLYPH_PAGE_SIZE];
+                glyph = page ? page[character % GLYPH_PAGE_SIZE] : nullptr;
+            }
+            if (AMBREL_RARELY(!glyph))
+            {
+                glyph = GlyphResolve(character);
+                if (!glyph)
+                {
+                    continue;
+                }
+            }
+            float width = glyph->rect.width;
+            if ((width > 0.0f) && (glyph->rect.height > 0.0f))
+            {
+                left = Smaller(left, x);
+                right = Larger(right, x + width);
+            }
+            x += width + spacing;
+        }
+        if (p != text)
+        {
+            // At the end (the byte after may still be a blank).
+            char next = *p;
+            WordsFitCheck(fit, limit, scaleX, left, right, (int)(p - text), (next == ' ') || (next == '\t'));
+        }
     }
 
     void FontBitmapDefault::Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending)

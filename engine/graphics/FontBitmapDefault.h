@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Map.h"
 #include "core/Table.h"
 #include "graphics/Font.h"
@@ -32,6 +34,7 @@ namespace Ambrel
         Box2F BoundsGet(const char* text, bool includeBlanks) override;
         // One pass over the text.
         void BoundsWalk(const char* text, int byteCount, bool includeBlanks, bool wordEndsOnly, BoundsVisitFunction visit, void* data) override;
+        void WordsFitGet(const char* text, int byteCount, float limit, float scaleX, WordsFit* fit) override;
         void Draw(const char* text, int byteCount, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
         void Draw(const char* text, const Point2F& position, const Box2F& clipRect, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
         void Draw(const char* text, const Point2F& position, const ColorRGBA8& color, const Point2F& scale, float depth, float additiveBlending) override;
@@ -85,7 +88,29 @@ namespace Ambrel
         Map<unsigned int, FontGlyph> glyphs;
         Table<Image*> images;
         Map<unsigned int, unsigned int> replacements;
+        // The smallest and largest replaced code points (first above last
+        // when none is): most characters of a text lie outside and need no
+        // look-up.
+        unsigned int replacedFirst;
+        unsigned int replacedLast;
+        // A bit for the low byte of every replaced code point: a character
+        // whose bit is clear is not replaced.
+        uint64_t replacedLowBytes[4];
+        bool ReplacedMaybeCheck(unsigned int character) const
+        {
+            return (character >= replacedFirst) && (character <= replacedLast) &&
+                   ((replacedLowBytes[(character >> 6) & 3] >> (character & 63)) & 1);
+        }
         // The glyphs of the first 128 code points, straight from the code.
         const FontGlyph* asciiGlyphs[128];
+        // The glyphs of the rest of the basic multilingual plane, by pages of
+        // 256 code points, a page only where the font has glyphs (accented
+        // Latin or Cyrillic text looks each letter up without a search).
+        enum
+        {
+            GLYPH_PAGE_SIZE = 256,
+            GLYPH_PAGE_COUNT = 0x10000 / GLYPH_PAGE_SIZE
+        };
+        const FontGlyph** glyphPages[GLYPH_PAGE_COUNT];
     };
 }

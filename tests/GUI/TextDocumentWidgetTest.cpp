@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 
 using namespace Ambrel;
 
@@ -452,6 +453,70 @@ TEST_F(TextDocumentWidgetTest, VisibilityIndexKeepsBothOrders)
             {
                 EXPECT_LE(first, i) << "top " << top;
                 EXPECT_GE(last, i) << "top " << top;
+            }
+        }
+    }
+}
+
+TEST_F(TextDocumentWidgetTest, VisibilityIndexFindsTheFirstAndLastChildReachingTheArea)
+{
+    // Children at random heights, the index built from the children and from
+    // boxes handed in: drawing starts at the first child whose bottom reaches
+    // the area's top (else the lowest-reaching one, the last of equals) and
+    // ends at the last whose top reaches its bottom (else the highest, the
+    // first of equals).
+    TextDocumentWidget* document = Build(100, 100);
+    ASSERT_NE(nullptr, document);
+    TextDocumentWidgetContentContainer* content = document->ContentGet();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(0, 400);
+    std::uniform_int_distribution<int> size(0, 60);
+    const int count = 300;
+    std::vector<Box2F> boxes;
+    for (int i = 0; i < count; ++i)
+    {
+        LabelWidget* label = AMBREL_NEW(HEAP_DEFAULT) LabelWidget();
+        label->Init(nullptr, content);
+        content->ChildAdd(label);
+        Box2F bounds(0.0f, -(float)size(random), 10.0f, (float)size(random));
+        Point2F at(0.0f, (float)place(random));
+        label->BoundsSet(bounds);
+        label->PositionSet(at);
+        boxes.push_back(Box2F(0.0f, bounds.y + at.y, 10.0f, bounds.height));
+    }
+    for (int fromBoxes = 0; fromBoxes < 2; ++fromBoxes)
+    {
+        if (fromBoxes)
+            content->VisibilityIndexBuild(boxes.data(), count);
+        else
+            content->VisibilityIndexBuild();
+        for (float y = -50.0f; y < 500.0f; y += 7.0f)
+        {
+            for (float height : {0.0f, 30.0f})
+            {
+                int firstExpected = -1;
+                int lowest = 0;
+                int lastExpected = -1;
+                int highest = 0;
+                for (int i = 0; i < count; ++i)
+                {
+                    float top = boxes[i].y;
+                    float bottom = top + boxes[i].height;
+                    if ((firstExpected < 0) && (bottom >= y))
+                        firstExpected = i;
+                    if (top <= y + height)
+                        lastExpected = i;
+                    if (bottom >= boxes[lowest].y + boxes[lowest].height)
+                        lowest = i;
+                    if (top < boxes[highest].y)
+                        highest = i;
+                }
+                int first = -1;
+                int last = -1;
+                content->VisibleRangeGet(Box2F(0.0f, y, 100.0f, height), &first, &last);
+                SCOPED_TRACE(testing::Message() << "from boxes " << fromBoxes << " y " << y << " height " << height);
+                EXPECT_EQ(firstExpected >= 0 ? firstExpected : lowest, first);
+                EXPECT_EQ(lastExpected >= 0 ? lastExpected : highest, last);
             }
         }
     }

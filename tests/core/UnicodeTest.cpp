@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace Ambrel;
 
@@ -53,6 +54,66 @@ TEST(UnicodeTest, TruncateNeverWritesPastUnterminatedBuffer)
     EXPECT_FALSE(UTF8Truncate(buffer, 7));
     EXPECT_STREQ("aaaaaa", buffer);
     EXPECT_EQ('#', buffer[7]);
+}
+
+TEST(UnicodeTest, TruncateAgreesWithACharacterByCharacterCheck)
+{
+    // Texts pieced together from ASCII, whole characters of two to four
+    // bytes and broken ones, at every alignment and with the room cut
+    // anywhere: the result and the text left must be what a plain check of
+    // one character after another gives.
+    const char* const parts[] = {"a", "bc", "defghij", "\xC3\xA9", "\xD0\xB2", "\xC0\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                 "\x80", "\xC3", "\xE2\x82", "\xFF", "\xC3(", " "};
+    auto reference = [](std::string text, int bufferSize, bool* whole) {
+        size_t position = 0;
+        for (;;)
+        {
+            unsigned char lead = (unsigned char)text[position];
+            if (lead == 0)
+            {
+                *whole = true;
+                return text;
+            }
+            int length = (lead < 0x80) ? 1 : ((lead & 0xE0) == 0xC0) ? 2 : ((lead & 0xF0) == 0xE0) ? 3 : ((lead & 0xF8) == 0xF0) ? 4 : 0;
+            bool valid = (length > 0) && (bufferSize - (int)position > length);
+            for (int i = 1; valid && (i < length); i++)
+                valid = ((unsigned char)text[position + i] & 0xC0) == 0x80;
+            if (!valid)
+            {
+                *whole = false;
+                return text.substr(0, position);
+            }
+            position += (size_t)length;
+        }
+    };
+    unsigned int seed = 99;
+    auto next = [&seed](unsigned int range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const int partCount = (int)(sizeof(parts) / sizeof(parts[0]));
+    for (int round = 0; round < 4000; ++round)
+    {
+        std::string text(next(8), 'x');  // any alignment
+        int pieces = 1 + (int)next(12);
+        for (int i = 0; i < pieces; ++i)
+        {
+            // Mostly valid text, now and then a broken piece.
+            int part = (int)next(partCount);
+            if ((part >= 8) && (next(4) != 0))
+                part = (int)next(8);
+            text += parts[part];
+        }
+        int bufferSize = (next(3) == 0) ? 1 + (int)next((unsigned int)text.size() + 1) : (int)text.size() + 1;
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        bool expectedWhole = false;
+        std::string expected = reference(text, bufferSize, &expectedWhole);
+        OutputCapture capture;
+        bool whole = UTF8Truncate(buffer.data(), bufferSize);
+        ASSERT_EQ(expectedWhole, whole) << "round " << round;
+        ASSERT_EQ(expected, std::string(buffer.data())) << "round " << round;
+    }
 }
 
 TEST(UnicodeTest, CharacterRoundTrips)

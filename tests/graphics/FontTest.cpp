@@ -277,6 +277,71 @@ TEST_F(FontTest, BoundsWalkGivesEveryPrefixsBounds)
     theFontManager.Unload(font);
 }
 
+TEST_F(FontTest, WordsFitAgreesWithTheWalkForEveryRoom)
+{
+    // The bitmap font's own search against the general one built on the
+    // walk: glyphs of every kind (narrow, wide, drawing nothing), spacing
+    // that pulls letters together, replacements to and from a blank, two-
+    // and three-byte characters, a missing one, the byte order mark, broken
+    // text, counts that cut a character, rooms from none to all.
+    FontBitmapDefault font;
+    ASSERT_TRUE(font.Init(0));
+    const struct
+    {
+        const char* character;
+        Box2F rect;
+    } glyphs[] = {
+        {"a", Box2F(0, 0, 5, 6)}, {"b", Box2F(0, 0, 9, 8)}, {"i", Box2F(0, 0, 1, 6)}, {"?", Box2F(0, 0, 4, 6)},
+        {"_", Box2F(0, 0, 3, 0)}, {"\xC3\xA9", Box2F(0, 0, 6, 9)}, {"\xE2\x82\xAC", Box2F(0, 0, 7, 7)}, {"x", Box2F(0, 0, 4, 4)},
+    };
+    for (const auto& g : glyphs)
+    {
+        FontGlyph glyph;
+        glyph.rect = g.rect;
+        glyph.baselineOffset = g.rect.height;
+        font.GlyphAdd(g.character, &glyph);
+    }
+    font.CharacterSpacingSet(-2.0f);
+    font.BlankSpaceWidthSet(3.0f);
+    font.TabWidthSet(8.0f);
+    // A no-break space drawn as a blank (but no word end), 'y' as 'x'.
+    ASSERT_TRUE(font.ReplacementsSet(" x", "\xC2\xA0y"));
+    const char* const texts[] = {
+        "ab ba i", "  ab", "a\tb\t\tab", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC b", "a\xC2\xA0" "b yy", "a__b _ i",
+        "\xEF\xBB\xBF" "ab ab", "a\xF0\x9F\x98\x80 b", "ab \xC3( b", "ab\xC3", "bbbbbbbbbb bbbbbbbbbb", "",
+    };
+    for (const char* text : texts)
+    {
+        int length = (int)strlen(text);
+        for (int byteCount = 0; byteCount <= length; ++byteCount)
+        {
+            for (float limit : {-1.0f, 0.0f, 3.0f, 7.0f, 12.0f, 20.0f, 33.0f, 1000.0f})
+            {
+                for (float scale : {1.0f, 1.5f})
+                {
+                    Font::WordsFit fast;
+                    Font::WordsFit general;
+                    font.WordsFitGet(text, byteCount, limit, scale, &fast);
+                    font.Font::WordsFitGet(text, byteCount, limit, scale, &general);
+                    SCOPED_TRACE(testing::Message() << "\"" << text << "\" bytes " << byteCount << " limit " << limit << " scale " << scale);
+                    ASSERT_EQ(general.overflow, fast.overflow);
+                    ASSERT_EQ(general.fitBytes, fast.fitBytes);
+                    ASSERT_EQ(general.fitLeft, fast.fitLeft);
+                    ASSERT_EQ(general.fitWidth, fast.fitWidth);
+                    ASSERT_EQ(general.blankFound, fast.blankFound);
+                    if (general.blankFound)
+                    {
+                        ASSERT_EQ(general.blankBytes, fast.blankBytes);
+                        ASSERT_EQ(general.blankLeft, fast.blankLeft);
+                        ASSERT_EQ(general.blankWidth, fast.blankWidth);
+                    }
+                }
+            }
+        }
+    }
+    font.Deinit();
+}
+
 TEST_F(FontTest, MissingCharactersAreRecordedOnlyWhileRecordingIsOn)
 {
     FontBitmapDefault* font = TinyLoad();
