@@ -210,6 +210,7 @@ namespace Ambrel
         {
             StringFree(&text);
             text = StringDuplicateN(textNew, length, HEAP_DEFAULT);
+            TableKeyReport();
         }
         Widget::BoundsSet(boundsNew);
         Widget::FontSet(fontNew);

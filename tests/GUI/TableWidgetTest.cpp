@@ -460,10 +460,17 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
             {
                 number->ValueSet(numbers[random(10)]);
             }
-            else if (label)
+            else if (label && random(4))
             {
                 std::string text = textMake();
                 label->TextSet(random(8) ? text.c_str() : nullptr);
+            }
+            else if (label)
+            {
+                // As a text layout sets its pieces: the first bytes of a text.
+                std::string text = textMake() + "xyz";
+                label->PieceSet(text.c_str(), (int)text.size() - 3, label->BoundsGet(), label->FontGet(), Point2F(1.0f, 1.0f),
+                                ColorRGBA8(255, 255, 255, 255));
             }
         }
     };
