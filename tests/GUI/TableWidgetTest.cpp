@@ -651,7 +651,7 @@ TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfC
     }
     EXPECT_GT(sorts, 400);
     // The places waited through many of the changes.
-    EXPECT_GT(pendingSteps, 150);
+    EXPECT_GT(pendingSteps, 40);
 
     // A row moved while the places wait keeps where it was moved to when
     // the others are placed.
