@@ -14,6 +14,16 @@
 //                       std::stable_sort of the same keys from the same
 //                       orders. Counter sort_over_stable_sort (goal: at most
 //                       1.5).
+//   TableSortCold/<column>/<changed>
+//                       the same, but before each sort (untimed) the sorted
+//                       column's cells of <changed> rows in a hundred (all of
+//                       them, or one in a hundred, spread over the table)
+//                       take new values or texts, so nothing read before
+//                       the change can be reused. Same counter and goal.
+//   TableSortFirst/<column>
+//                       the first sort of a table just filled with 10,000
+//                       rows (a new table every run, untimed). Same counter
+//                       and goal.
 
 #include <benchmark/benchmark.h>
 
@@ -249,9 +259,35 @@ namespace
         }
     }
 
-    void TableSort(benchmark::State& state)
+    // New values for the cells of column in changed rows of every hundred
+    // (spread over the table), different at every round.
+    void CellsChange(TableWidget* table, int column, int changed, unsigned int round)
     {
-        int column = (int)state.range(0);
+        unsigned int seed = 777u + round * 2654435761u;
+        int count = table->RowCountGet();
+        for (int i = 0; i < count; i++)
+        {
+            if ((i * 37 + (int)round) % 100 >= changed)
+                continue;
+            seed = seed * 1103515245u + 12345u;
+            if (column == 1)
+            {
+                static_cast<NumberLabelWidget*>(table->CellGet(i, 1))->ValueSet((double)((seed >> 4) % 10000u));
+            }
+            else
+            {
+                char text[32];
+                snprintf(text, sizeof(text), "Player %05u", (seed >> 8) % 100000u);
+                static_cast<LabelWidget*>(table->CellGet(i, 0))->TextSet(text);
+            }
+        }
+    }
+
+    // Sorting by column (0: number, 1: text) from the order of the other
+    // column; with changed > 0 the column's cells of that many rows in a
+    // hundred change before each sort.
+    void SortRun(benchmark::State& state, int column, int changed)
+    {
         TableWidget* table = TablePush(SORT_ROWS);
         if (!table)
         {
@@ -266,7 +302,7 @@ namespace
         int otherColumn = 1 - tableColumn;
         std::vector<double> numbersBefore[2];
         std::vector<const char*> textsBefore[2];
-        for (int direction = 0; direction < 2; direction++)
+        for (int direction = 0; (changed == 0) && (direction < 2); direction++)
         {
             table->RowsSort(otherColumn, direction == 0);
             KeysRead(table, &numbersBefore[direction], &textsBefore[direction]);
@@ -274,14 +310,23 @@ namespace
         std::vector<double> numbers;
         std::vector<const char*> texts;
         bool ascending = true;
+        unsigned int round = 0;
         double tableSeconds = 0.0;
         double referenceSeconds = 0.0;
         for (auto _ : state)
         {
             int direction = ascending ? 0 : 1;
             table->RowsSort(otherColumn, ascending);
-            numbers = numbersBefore[direction];
-            texts = textsBefore[direction];
+            if (changed > 0)
+            {
+                CellsChange(table, tableColumn, changed, round++);
+                KeysRead(table, &numbers, &texts);
+            }
+            else
+            {
+                numbers = numbersBefore[direction];
+                texts = textsBefore[direction];
+            }
             double start = ThreadSecondsGet();
             table->RowsSort(tableColumn, ascending);
             double middle = ThreadSecondsGet();
@@ -313,10 +358,64 @@ namespace
         state.counters["sort_over_stable_sort"] = referenceSeconds > 0.0 ? tableSeconds / referenceSeconds : 0.0;
         state.counters["rows"] = (double)SORT_ROWS;
     }
+
+    void TableSortFirst(benchmark::State& state)
+    {
+        int column = (int)state.range(0);
+        int tableColumn = column == 0 ? 1 : 0;
+        std::vector<double> numbers;
+        std::vector<const char*> texts;
+        double tableSeconds = 0.0;
+        double referenceSeconds = 0.0;
+        for (auto _ : state)
+        {
+            TableWidget* table = TablePush(SORT_ROWS);
+            if (!table)
+            {
+                state.SkipWithError("table not built");
+                return;
+            }
+            KeysRead(table, &numbers, &texts);
+            double start = ThreadSecondsGet();
+            table->RowsSort(tableColumn, true);
+            double middle = ThreadSecondsGet();
+            if (column == 0)
+            {
+                std::stable_sort(numbers.begin(), numbers.end(), [](double a, double b) { return a < b; });
+                benchmark::DoNotOptimize(numbers.data());
+            }
+            else
+            {
+                std::stable_sort(texts.begin(), texts.end(), [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+                benchmark::DoNotOptimize(texts.data());
+            }
+            double end = ThreadSecondsGet();
+            tableSeconds += middle - start;
+            referenceSeconds += end - middle;
+            TablePop();
+        }
+        double runs = (double)state.iterations();
+        state.counters["sort_ms"] = runs > 0.0 ? 1000.0 * tableSeconds / runs : 0.0;
+        state.counters["stable_sort_ms"] = runs > 0.0 ? 1000.0 * referenceSeconds / runs : 0.0;
+        state.counters["sort_over_stable_sort"] = referenceSeconds > 0.0 ? tableSeconds / referenceSeconds : 0.0;
+        state.counters["rows"] = (double)SORT_ROWS;
+    }
+
+    void TableSort(benchmark::State& state)
+    {
+        SortRun(state, (int)state.range(0), 0);
+    }
+
+    void TableSortCold(benchmark::State& state)
+    {
+        SortRun(state, (int)state.range(0), (int)state.range(1));
+    }
 }
 
 BENCHMARK(TableScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableSortFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableSortCold)->Args({0, 100})->Args({1, 100})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -17,5 +17,9 @@ namespace Ambrel
         void CellKeyGet(Widget* cell, Entry* entry) override;
         bool KeysCompare(const Entry& a, const Entry& b) override;
         void EntriesSort(Entry* entries, int count) override;
+        void OrderGet(const Entry* entries, int count, int* order) override;
+        // The same order for the keys given as texts in row order (null: no
+        // key), without entries.
+        void TextsOrderGet(const char* const* texts, int count, int* order);
     };
 }

@@ -1,6 +1,7 @@
 #include "GUI/LabelWidget.h"
 
 #include "GUI/GUIManager.h"
+#include "GUI/TableRowCellsContainerWidget.h"
 #include "core/DebugOutput.h"
 #include "core/Memory.h"
 #include "core/StringUtility.h"
@@ -47,7 +48,7 @@ namespace Ambrel
           textBounceXPauseDuration(2000), bounceOverflow(0), bounceMoveDuration(0), bounceMoveEnd(0), bouncePauseEnd(0),
           bounceCycle(0), bounceElapsed(0), bounceOffset(0), textScale(1.0f, 1.0f), textScaleDownToFit(true),
           textColor(colorWhite), textAscentDescentMaxUse(false), textBoundsColor(textBoundsColorDefault),
-          textBoundsDraw(false), textKeyErrorReported(false)
+          textBoundsDraw(false), textKeyErrorReported(false), tableCells(nullptr)
     {
     }
 
@@ -76,6 +77,13 @@ namespace Ambrel
         textBoundsColor = textBoundsColorDefault;
         textBoundsDraw = false;
         textKeyErrorReported = false;
+        TableKeyReport();
+    }
+
+    void LabelWidget::TableKeyReport()
+    {
+        if (tableCells && (parent == static_cast<Widget*>(tableCells)))
+            tableCells->CellKeyChange(this);
     }
 
     bool LabelWidget::Init(const char* nameNew, Widget* parentNew)
@@ -155,6 +163,7 @@ namespace Ambrel
         StringFree(&text);
         StringFree(&textKey);
         StringFree(&textExpression);
+        TableKeyReport();
         Widget::Deinit();
     }
 
@@ -183,6 +192,7 @@ namespace Ambrel
             return;
         StringFree(&text);
         text = StringDuplicate(textNew, HEAP_DEFAULT);
+        TableKeyReport();
     }
 
     void LabelWidget::PieceSet(const char* textNew, int length, const Box2F& boundsNew, Font* fontNew, const Point2F& scaleNew, const ColorRGBA8& colorNew)
@@ -200,6 +210,7 @@ namespace Ambrel
         {
             StringFree(&text);
             text = StringDuplicateN(textNew, length, HEAP_DEFAULT);
+            TableKeyReport();
         }
         Widget::BoundsSet(boundsNew);
         Widget::FontSet(fontNew);
@@ -239,6 +250,7 @@ namespace Ambrel
         if (!key)
         {
             StringFree(&text);
+            TableKeyReport();
             return;
         }
         textKey = StringDuplicate(key, HEAP_DEFAULT);
@@ -257,6 +269,7 @@ namespace Ambrel
         if (!expression)
         {
             StringFree(&text);
+            TableKeyReport();
             return;
         }
         textExpression = StringDuplicate(expression, HEAP_DEFAULT);

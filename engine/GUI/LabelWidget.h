@@ -18,6 +18,8 @@
 
 namespace Ambrel
 {
+    class TableRowCellsContainerWidget;
+
     class LabelWidget : public Widget
     {
     public:
@@ -117,6 +119,11 @@ namespace Ambrel
         // The alignment value of a name, or -1.
         static int TextAlignmentParse(const char* alignmentName);
         int TextBounceOffsetGet() const { return bounceOffset; }
+        // The cells of the table row holding this label (set while it is one
+        // of them): told of every change of what it shows, so the table
+        // keeps the row's sort keys without reading them again.
+        void TableCellsSet(TableRowCellsContainerWidget* cells) { tableCells = cells; }
+        TableRowCellsContainerWidget* TableCellsGet() const { return tableCells; }
 
     protected:
         // Reads the label keys (after the widget's).
@@ -125,6 +132,8 @@ namespace Ambrel
         void TextRefresh();
         void TextStore(const char* textNew);
         void LabelDefaultsSet();
+        // Tells the table row holding this label that its key changed.
+        void TableKeyReport();
 
         bool fontErrorReported;
         bool textBoundsIsBounds;
@@ -152,5 +161,6 @@ namespace Ambrel
         bool textBoundsDraw;
         // The missing text key was reported (once per key).
         bool textKeyErrorReported;
+        TableRowCellsContainerWidget* tableCells;
     };
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace Ambrel
@@ -45,71 +46,98 @@ namespace Ambrel
     {
         if (!entries || (count <= 1))
             return;
-        // Keys without a value go to the end first (stably); the rest are
-        // sorted by a stable radix sort of their bits, turned so that
-        // unsigned order is the order of the numbers (descending: the bits
-        // inverted, so equal numbers still keep their order). Digits of 11
-        // bits, and a pass is skipped when all keys share its digit.
-        Entry* end = std::stable_partition(entries, entries + count, [](const Entry& e) { return e.valid; });
-        int n = (int)(end - entries);
-        if (n <= 1)
-            return;
-        const int digitBits = 11;
-        const int digitCount = 1 << digitBits;
-        const int passes = (64 + digitBits - 1) / digitBits;
-        Table<Record> records;
-        Table<int> counts;
-        records.Init(allocatorTable[HEAP_TEMP]);
-        counts.Init(allocatorTable[HEAP_TEMP]);
-        records.Reserve(2 * n);
-        counts.Reserve(passes * digitCount);
-        for (int i = 0; i < passes * digitCount; i++)
-            counts.Add(0);
-        for (int i = 0; i < n; i++)
+        Table<int> order;
+        order.Init(allocatorTable[HEAP_TEMP]);
+        order.Reserve(count);
+        if (order.CapacityGet() >= count)
         {
+            NumberLabelComparator::OrderGet(entries, count, order.DataGet());
+            if (EntriesOrder(entries, count, order.DataGet()))
+            {
+                order.Deinit();
+                return;
+            }
+        }
+        order.Deinit();
+        TableRowWidgetComparator::EntriesSort(entries, count);
+    }
+
+    void NumberLabelComparator::OrderGet(const Entry* entries, int count, int* order)
+    {
+        if (!entries || !order || (count <= 0))
+            return;
+        Table<double> numbers;
+        numbers.Init(allocatorTable[HEAP_TEMP]);
+        numbers.Reserve(count);
+        if (numbers.CapacityGet() < count)
+        {
+            numbers.Deinit();
+            TableRowWidgetComparator::OrderGet(entries, count, order);
+            return;
+        }
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        for (int i = 0; i < count; i++)
+            numbers.Add(entries[i].valid ? entries[i].number : none);
+        NumbersOrderGet(numbers.DataGet(), count, order);
+        numbers.Deinit();
+    }
+
+    void NumberLabelComparator::NumbersOrderGet(const double* numbers, int count, int* order)
+    {
+        if (!numbers || !order || (count <= 0))
+            return;
+        // The keys with a value are sorted by a stable radix sort of their
+        // bits, turned so that unsigned order is the order of the numbers
+        // (descending: the bits inverted, so equal numbers still keep their
+        // order); the keys without a value follow in their order.
+        Table<Record> records;
+        records.Init(allocatorTable[HEAP_TEMP]);
+        records.Reserve(2 * count);
+        if (records.CapacityGet() < 2 * count)
+        {
+            // Without the memory: a stable sort of the places.
+            records.Deinit();
+            for (int i = 0; i < count; i++)
+                order[i] = i;
+            bool up = ascending;
+            std::stable_sort(order, order + count, [numbers, up](int a, int b) {
+                if (std::isnan(numbers[a]))
+                    return false;
+                if (std::isnan(numbers[b]))
+                    return true;
+                return up ? (numbers[a] < numbers[b]) : (numbers[b] < numbers[a]);
+            });
+            return;
+        }
+        Record* all = records.DataGet();
+        int n = 0;
+        int rest = count;
+        for (int i = 0; i < count; i++)
+        {
+            double number = numbers[i];
+            if (std::isnan(number))
+            {
+                // Placed from the end down, then turned round.
+                all[--rest].index = i;
+                continue;
+            }
             // Both zeros are equal numbers: one pattern for them.
-            double number = entries[i].number == 0.0 ? 0.0 : entries[i].number;
+            if (number == 0.0)
+                number = 0.0;
             unsigned long long bits;
             memcpy(&bits, &number, sizeof(bits));
             bits = (bits >> 63) ? ~bits : (bits | (1ull << 63));
             if (!ascending)
                 bits = ~bits;
-            Record record = {bits, i};
-            records.Add(record);
-            for (int pass = 0; pass < passes; pass++)
-                counts[pass * digitCount + (int)((bits >> (pass * digitBits)) & (unsigned long long)(digitCount - 1))]++;
+            all[n].bits = bits;
+            all[n].index = i;
+            n++;
         }
-        for (int i = 0; i < n; i++)
-            records.Add(records[i]);
-        Record* from = records.DataGet();
-        Record* to = from + n;
-        for (int pass = 0; pass < passes; pass++)
-        {
-            int* passCounts = counts.DataGet() + pass * digitCount;
-            int shift = pass * digitBits;
-            if (passCounts[(int)((from[0].bits >> shift) & (unsigned long long)(digitCount - 1))] == n)
-                continue;
-            int total = 0;
-            for (int d = 0; d < digitCount; d++)
-            {
-                int c = passCounts[d];
-                passCounts[d] = total;
-                total += c;
-            }
-            for (int i = 0; i < n; i++)
-                to[passCounts[(int)((from[i].bits >> shift) & (unsigned long long)(digitCount - 1))]++] = from[i];
-            std::swap(from, to);
-        }
-        counts.Deinit();
-        // The entries in the order found.
-        Table<Entry> sorted;
-        sorted.Init(allocatorTable[HEAP_TEMP]);
-        sorted.Reserve(n);
-        for (int i = 0; i < n; i++)
-            sorted.Add(entries[from[i].index]);
+        Record* sorted = RecordsSort(all, all + count, n);
+        for (int k = 0; k < n; k++)
+            order[k] = sorted[k].index;
+        for (int k = n; k < count; k++)
+            order[k] = all[count - 1 - (k - n)].index;
         records.Deinit();
-        for (int i = 0; i < n; i++)
-            entries[i] = sorted[i];
-        sorted.Deinit();
     }
 }

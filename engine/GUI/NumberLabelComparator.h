@@ -17,14 +17,9 @@ namespace Ambrel
         void CellKeyGet(Widget* cell, Entry* entry) override;
         bool KeysCompare(const Entry& a, const Entry& b) override;
         void EntriesSort(Entry* entries, int count) override;
-
-    private:
-        // A key turned into bits that order as unsigned numbers, and the
-        // place of its entry.
-        struct Record
-        {
-            unsigned long long bits;
-            int index;
-        };
+        void OrderGet(const Entry* entries, int count, int* order) override;
+        // The same order for the keys given as numbers in row order (NaN: no
+        // key), without entries.
+        void NumbersOrderGet(const double* numbers, int count, int* order);
     };
 }

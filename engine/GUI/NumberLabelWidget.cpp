@@ -12,8 +12,6 @@
 
 namespace Ambrel
 {
-    unsigned long long NumberLabelWidget::valueChangeCount = 0;
-
     NumberLabelWidget::NumberLabelWidget()
         : value(0.0), textFormatExpression(nullptr), textFormatFunction(nullptr), textFormatData(nullptr), textLengthMax(32),
           textBuffer(nullptr)
@@ -28,7 +26,7 @@ namespace Ambrel
     {
         LabelWidget::Init(nameNew, parentNew);
         value = 0.0;
-        valueChangeCount++;
+        TableKeyReport();
         StringFree(&textFormatExpression);
         textFormatFunction = nullptr;
         textFormatData = nullptr;
@@ -97,8 +95,9 @@ namespace Ambrel
     void NumberLabelWidget::ValueSet(double valueNew)
     {
         value = valueNew;
-        valueChangeCount++;
         ValueRefresh();
+        // Also when the text stays the same.
+        TableKeyReport();
     }
 
     void NumberLabelWidget::ValueRefresh()

@@ -37,11 +37,9 @@ namespace Ambrel
         virtual void* TextFormatDataGet();
         virtual void TextLengthMaxSet(int length);
 
+        // Subclasses change the value through ValueSet (or tell the table
+        // row holding the label, TableKeyReport).
         double ValueGet() const { return value; }
-        // Grows whenever any number label's value may have changed (Init,
-        // ValueSet), so a cache of values knows it is still right. Subclasses
-        // change the value through ValueSet.
-        static unsigned long long ValueChangeCountGet() { return valueChangeCount; }
         int TextLengthMaxGet() const { return textLengthMax; }
 
         // Ready format functions: the truncated integer ("%d"); money ("$%d",
@@ -56,7 +54,6 @@ namespace Ambrel
         void ValueRefresh();
 
         double value;
-        static unsigned long long valueChangeCount;
         char* textFormatExpression;
         TextFormatFunction textFormatFunction;
         void* textFormatData;

@@ -6,10 +6,11 @@
 #include "core/Memory.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace Ambrel
 {
-    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true), foreignCount(0)
+    TableClipContainerWidget::TableClipContainerWidget() : table(nullptr), rowsOrdered(true), foreignCount(0), otherCount(0)
     {
         rowTops.Init(allocatorTable[HEAP_DEFAULT]);
         rowBottomsMax.Init(allocatorTable[HEAP_DEFAULT]);
@@ -28,6 +29,7 @@ namespace Ambrel
         rowBottomsMax.Clear();
         rowsOrdered = true;
         foreignCount = 0;
+        otherCount = 0;
         table = nullptr;
     }
 
@@ -38,14 +40,91 @@ namespace Ambrel
 
     void TableClipContainerWidget::RowsIndexTruncate(int first)
     {
-        if (first < 0)
-            first = 0;
+        if (first <= 0)
+        {
+            rowTops.Clear();
+            rowBottomsMax.Clear();
+            rowsOrdered = true;
+            return;
+        }
         while (rowTops.SizeGet() > first)
             rowTops.RemoveLast();
         while (rowBottomsMax.SizeGet() > first)
             rowBottomsMax.RemoveLast();
-        if (first == 0)
-            rowsOrdered = true;
+    }
+
+    float TableClipContainerWidget::RowsPlace(int first, float y)
+    {
+        int count = children.SizeGet();
+        if (first < 0)
+            first = 0;
+        RowsIndexTruncate(first);
+        // The index goes on from the row before first when it reaches it.
+        bool indexed = rowsOrdered && (rowTops.SizeGet() == first) && (rowBottomsMax.SizeGet() == first);
+        if (indexed)
+        {
+            rowTops.Reserve(count);
+            rowBottomsMax.Reserve(count);
+            indexed = (rowTops.CapacityGet() >= count) && (rowBottomsMax.CapacityGet() >= count);
+        }
+        float topLast = (indexed && (first > 0)) ? rowTops[first - 1] : -INFINITY;
+        float bottomMax = (indexed && (first > 0)) ? rowBottomsMax[first - 1] : -INFINITY;
+        const int ahead = 16;
+        for (int i = first; i < count; i++)
+        {
+            // Rows after a sort lie anywhere in memory: fetch ahead.
+            if (i + ahead < count)
+                static_cast<TableRowWidget*>(children[i + ahead])->PlaceAtPrefetch();
+            Box2F box;
+            bool still = static_cast<TableRowWidget*>(children[i])->PlaceAt(y, &box);
+            if (indexed)
+            {
+                // As RowsIndexUpdate takes it from the row; a row that breaks
+                // the stacking (or moves with a transition) is left to it.
+                float top = y + box.y;
+                float bottom = top + box.height;
+                indexed = still && std::isfinite(top) && std::isfinite(bottom) && (top >= topLast);
+                if (indexed)
+                {
+                    if (bottom < bottomMax)
+                        bottom = bottomMax;
+                    rowTops.Add(top);
+                    rowBottomsMax.Add(bottom);
+                    topLast = top;
+                    bottomMax = bottom;
+                }
+            }
+            y += box.height;
+        }
+        return y;
+    }
+
+    void TableClipContainerWidget::RowsIndexFill(const float* places, int count, const Box2F& rowBounds)
+    {
+        RowsIndexTruncate(0);
+        if (count > children.SizeGet())
+            count = children.SizeGet();
+        rowTops.Reserve(count);
+        rowBottomsMax.Reserve(count);
+        if ((rowTops.CapacityGet() < count) || (rowBottomsMax.CapacityGet() < count))
+            return;
+        // As RowsIndexUpdate takes it from the rows once placed; from a row
+        // that breaks the stacking on it is left to it.
+        float topLast = -INFINITY;
+        float bottomMax = -INFINITY;
+        for (int i = 0; i < count; i++)
+        {
+            float top = places[i] + rowBounds.y;
+            float bottom = top + rowBounds.height;
+            if (!std::isfinite(top) || !std::isfinite(bottom) || (top < topLast))
+                return;
+            if (bottom < bottomMax)
+                bottom = bottomMax;
+            rowTops.Add(top);
+            rowBottomsMax.Add(bottom);
+            topLast = top;
+            bottomMax = bottom;
+        }
     }
 
     bool TableClipContainerWidget::RowsIndexUpdate()
@@ -124,12 +203,16 @@ namespace Ambrel
         int last = 0;
         if (!VisibleRangeGet(&first, &last))
         {
+            if (table)
+                table->RowsPlacePending();
             ScrollBoxClipContainerWidget::Update(t);
             return;
         }
         Widget::Update(t);
         if (last < first)
             return;
+        if (table)
+            table->RowsPlaceRange(first, last);
         // The rows of the view as they are now: handlers may change the list.
         Widget* visible[64];
         Table<Widget*> many;
@@ -161,12 +244,16 @@ namespace Ambrel
         int last = 0;
         if (!VisibleRangeGet(&first, &last))
         {
+            if (table)
+                table->RowsPlacePending();
             ScrollBoxClipContainerWidget::Draw();
             return;
         }
         if (!VisibleCheck())
             return;
         Widget::Draw();
+        if (table)
+            table->RowsPlaceRange(first, last);
         for (int k = first; k <= last; k++)
         {
             Widget* row = children[childrenDrawOrderReverse ? (last - (k - first)) : k];
@@ -183,9 +270,15 @@ namespace Ambrel
         int first = 0;
         int last = 0;
         if (!VisibleRangeGet(&first, &last))
+        {
+            if (table)
+                table->RowsPlacePending();
             return ScrollBoxClipContainerWidget::PointTest(point);
+        }
         if (!VisibleCheck() || !PointTestEnabledCheck())
             return nullptr;
+        if (table)
+            table->RowsPlaceRange(first, last);
         Point2F at = PositionGet();
         Point2F local(point.x - at.x, point.y - at.y);
         Point2F factor = ScaleGet();
@@ -209,6 +302,8 @@ namespace Ambrel
     {
         if (!order || (count != children.SizeGet()))
             return false;
+        if (table)
+            table->RowsPlacePending();
         Table<unsigned char> seen;
         seen.Init(allocatorTable[HEAP_TEMP]);
         seen.Reserve(count);
@@ -242,8 +337,17 @@ namespace Ambrel
 
     void TableClipContainerWidget::ChildrenSort(ContainerWidgetComparator* comparator)
     {
+        if (table)
+            table->RowsPlacePending();
         ScrollBoxClipContainerWidget::ChildrenSort(comparator);
         RowsIndexTruncate(0);
+    }
+
+    void TableClipContainerWidget::ChildAddBefore(Widget* child)
+    {
+        if (table)
+            table->RowsPlacePending();
+        ScrollBoxClipContainerWidget::ChildAddBefore(child);
     }
 
     void TableClipContainerWidget::ChildAddAfter(Widget* child)
@@ -251,20 +355,26 @@ namespace Ambrel
         ScrollBoxClipContainerWidget::ChildAddAfter(child);
         if (child && !dynamic_cast<TableRowWidget*>(child))
             foreignCount++;
+        if (child && (typeid(*child) != typeid(TableRowWidget)))
+            otherCount++;
         // A row added at the end extends the index; anywhere else it moves
         // the rows after it.
         int index = ChildIndexGet(child);
         if ((index >= 0) && (index < rowTops.SizeGet()))
             RowsIndexTruncate(0);
         if (table)
-            table->RowArrived();
+            table->RowArrived(child);
     }
 
     void TableClipContainerWidget::ChildRemoveBefore(Widget* child)
     {
+        if (table)
+            table->RowsPlacePending();
         ScrollBoxClipContainerWidget::ChildRemoveBefore(child);
         if (child && !dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
             foreignCount--;
+        if (child && (typeid(*child) != typeid(TableRowWidget)) && (otherCount > 0))
+            otherCount--;
         RowsIndexTruncate(0);
     }
 
@@ -277,11 +387,15 @@ namespace Ambrel
 
     bool TableClipContainerWidget::ChildDetach(Widget* child)
     {
+        if (table && (ChildIndexGet(child) >= 0))
+            table->RowsPlacePending();
         bool detached = ScrollBoxClipContainerWidget::ChildDetach(child);
         if (detached)
         {
             if (!dynamic_cast<TableRowWidget*>(child) && (foreignCount > 0))
                 foreignCount--;
+            if ((typeid(*child) != typeid(TableRowWidget)) && (otherCount > 0))
+                otherCount--;
             RowsIndexTruncate(0);
             if (table)
                 table->RowForget(child);

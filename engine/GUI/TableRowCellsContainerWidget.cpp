@@ -1,5 +1,6 @@
 #include "GUI/TableRowCellsContainerWidget.h"
 
+#include "GUI/LabelWidget.h"
 #include "GUI/TableRowButtonWidget.h"
 #include "GUI/TableRowWidget.h"
 #include "GUI/TableWidget.h"
@@ -7,9 +8,7 @@
 
 namespace Ambrel
 {
-    unsigned long long TableRowCellsContainerWidget::cellsChangeCount = 0;
-
-    TableRowCellsContainerWidget::TableRowCellsContainerWidget() : table(nullptr)
+    TableRowCellsContainerWidget::TableRowCellsContainerWidget() : table(nullptr), row(nullptr)
     {
     }
 
@@ -17,41 +16,68 @@ namespace Ambrel
     {
     }
 
+    void TableRowCellsContainerWidget::RowKeysForget()
+    {
+        if (row && (parent == static_cast<Widget*>(row)))
+            row->KeysForget();
+    }
+
+    void TableRowCellsContainerWidget::CellLeave(Widget* child)
+    {
+        LabelWidget* label = dynamic_cast<LabelWidget*>(child);
+        if (label && (label->TableCellsGet() == this))
+            label->TableCellsSet(nullptr);
+    }
+
+    void TableRowCellsContainerWidget::CellKeyChange(LabelWidget* cell)
+    {
+        if (row && (parent == static_cast<Widget*>(row)))
+            row->CellKeyChange(ChildIndexGet(cell), cell);
+    }
+
     void TableRowCellsContainerWidget::ChildAddAfter(Widget* child)
     {
-        cellsChangeCount++;
         ContainerWidget::ChildAddAfter(child);
+        LabelWidget* label = dynamic_cast<LabelWidget*>(child);
+        if (label)
+            label->TableCellsSet(this);
+        RowKeysForget();
     }
 
     void TableRowCellsContainerWidget::ChildRemoveBefore(Widget* child)
     {
-        cellsChangeCount++;
+        CellLeave(child);
+        RowKeysForget();
         ContainerWidget::ChildRemoveBefore(child);
     }
 
     void TableRowCellsContainerWidget::ChildRemoveAfter(Widget* child)
     {
-        cellsChangeCount++;
+        RowKeysForget();
         ContainerWidget::ChildRemoveAfter(child);
     }
 
     bool TableRowCellsContainerWidget::ChildDetach(Widget* child)
     {
-        cellsChangeCount++;
-        return ContainerWidget::ChildDetach(child);
+        bool detached = ContainerWidget::ChildDetach(child);
+        if (detached)
+        {
+            CellLeave(child);
+            RowKeysForget();
+        }
+        return detached;
     }
 
     void TableRowCellsContainerWidget::ChildrenRemoveAll()
     {
-        cellsChangeCount++;
         ContainerWidget::ChildrenRemoveAll();
-        cellsChangeCount++;
+        RowKeysForget();
     }
 
     void TableRowCellsContainerWidget::ChildrenSort(ContainerWidgetComparator* comparator)
     {
-        cellsChangeCount++;
         ContainerWidget::ChildrenSort(comparator);
+        RowKeysForget();
     }
 
     const char* TableRowCellsContainerWidget::TypeNameGet()

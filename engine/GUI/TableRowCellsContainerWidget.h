@@ -11,6 +11,8 @@
 
 namespace Ambrel
 {
+    class LabelWidget;
+    class TableRowWidget;
     class TableWidget;
 
     class TableRowCellsContainerWidget : public ContainerWidget
@@ -35,22 +37,29 @@ namespace Ambrel
                 __builtin_prefetch(children.DataGet() + column);
         }
 
-        // Every change of the cells any row holds counts (added, removed,
-        // detached, reordered), so a cache of cell values knows it is still
-        // right.
+        // The row keeps sort keys of its cells: a change of the cells
+        // (added, removed, detached, reordered) makes it forget them, and a
+        // label cell tells of every change of its own (CellKeyChange).
         void ChildAddAfter(Widget* child) override;
         void ChildRemoveBefore(Widget* child) override;
         void ChildRemoveAfter(Widget* child) override;
         bool ChildDetach(Widget* child) override;
         void ChildrenRemoveAll() override;
         void ChildrenSort(ContainerWidgetComparator* comparator) override;
-        static unsigned long long CellsChangeCountGet() { return cellsChangeCount; }
+        void CellKeyChange(LabelWidget* cell);
 
         void TableSet(TableWidget* tableNew) { table = tableNew; }
         TableWidget* TableGet() const { return table; }
+        // The row these are the cells of (set by the row while it holds them).
+        void RowSet(TableRowWidget* rowNew) { row = rowNew; }
+        TableRowWidget* RowGet() const { return row; }
 
     protected:
+        void RowKeysForget();
+        // A label that is no longer one of the cells stops telling.
+        void CellLeave(Widget* child);
+
         TableWidget* table;
-        static unsigned long long cellsChangeCount;
+        TableRowWidget* row;
     };
 }

@@ -12,7 +12,7 @@
 
 namespace Ambrel
 {
-    TableRowWidget::TableRowWidget() : table(nullptr), rowButton(nullptr), cells(nullptr)
+    TableRowWidget::TableRowWidget() : table(nullptr), rowButton(nullptr), cells(nullptr), keySlot(-1), placedGeneration(0), boundsOdd(false)
     {
     }
 
@@ -23,7 +23,7 @@ namespace Ambrel
     bool TableRowWidget::Init(const char* nameNew, Widget* parentNew, JSONValue* specification)
     {
         rowButton = nullptr;
-        cells = nullptr;
+        CellsLeave();
         ContainerWidget::Init(nameNew, parentNew, specification);
         if (!specification || !specification->ObjectCheck())
             specification = nullptr;
@@ -50,6 +50,7 @@ namespace Ambrel
         {
             cells = AMBREL_NEW(HEAP_DEFAULT) TableRowCellsContainerWidget();
             cells->TableSet(table);
+            cells->RowSet(this);
             cells->Init("Cells", this, cellsSpecification);
             ChildAdd(cells);
         }
@@ -76,8 +77,10 @@ namespace Ambrel
     void TableRowWidget::Deinit()
     {
         rowButton = nullptr;
-        cells = nullptr;
+        CellsLeave();
         ContainerWidget::Deinit();
+        if (table && (keySlot >= 0))
+            table->RowForget(this);
         table = nullptr;
     }
 
@@ -126,8 +129,8 @@ namespace Ambrel
     {
         if (child == rowButton)
             rowButton = nullptr;
-        if (child == cells)
-            cells = nullptr;
+        if (child && (child == cells))
+            CellsLeave();
         ContainerWidget::ChildRemoveBefore(child);
     }
 
@@ -138,8 +141,8 @@ namespace Ambrel
         {
             if (child == rowButton)
                 rowButton = nullptr;
-            if (child == cells)
-                cells = nullptr;
+            if (child && (child == cells))
+                CellsLeave();
         }
         return detached;
     }
@@ -149,6 +152,68 @@ namespace Ambrel
         if (table)
             table->RowForget(this);
         ContainerWidget::OnRemoveBegin();
+    }
+
+    void TableRowWidget::CellsLeave()
+    {
+        if (cells && (cells->RowGet() == this))
+            cells->RowSet(nullptr);
+        cells = nullptr;
+        KeysForget();
+    }
+
+    void TableRowWidget::KeysForget()
+    {
+        if (table && (keySlot >= 0))
+            table->RowKeysForget(this);
+    }
+
+    void TableRowWidget::CellKeyChange(int column, Widget* cell)
+    {
+        if (table && (keySlot >= 0))
+            table->CellKeyStore(this, column, cell);
+    }
+
+    Point2F TableRowWidget::PositionGet()
+    {
+        if (table && (keySlot >= 0) && table->PlacePendingCheck() && (placedGeneration != table->PlaceGenerationGet()))
+            table->RowsPlacePending();
+        return ContainerWidget::PositionGet();
+    }
+
+    void TableRowWidget::PositionSet(const Point2F& positionNew)
+    {
+        bool ours = table && (keySlot >= 0);
+        if (ours)
+            table->RowsPlacePending();
+        ContainerWidget::PositionSet(positionNew);
+        if (ours)
+            table->RowPlaceChange();
+    }
+
+    void TableRowWidget::BoundsSet(const Box2F& boundsNew)
+    {
+        bool ours = table && (keySlot >= 0);
+        if (ours)
+            table->RowsPlacePending();
+        ContainerWidget::BoundsSet(boundsNew);
+        if (ours)
+        {
+            table->RowBoundsChange(this);
+            table->RowPlaceChange();
+        }
+    }
+
+    void TableRowWidget::TransitionStart(const char* transitionName)
+    {
+        if (table && (keySlot >= 0))
+        {
+            table->RowsPlacePending();
+            table->RowTransitionStart();
+        }
+        ContainerWidget::TransitionStart(transitionName);
+        if (table && (keySlot >= 0))
+            table->RowPlaceChange();
     }
 
     Widget* TableRowWidget::CellGet(int column)

@@ -43,13 +43,29 @@ namespace Ambrel
         virtual bool KeysCompare(const Entry& a, const Entry& b) = 0;
         // Sorts the entries stably by KeysCompare.
         virtual void EntriesSort(Entry* entries, int count);
+        // The same order without moving the entries: order[k] is the place
+        // in entries of the entry that sorts k-th.
+        virtual void OrderGet(const Entry* entries, int count, int* order);
 
         int ColumnGet() const { return column; }
         bool AscendingGet() const { return ascending; }
 
     protected:
+        // A key turned into bits that order as unsigned numbers, and a place.
+        struct Record
+        {
+            unsigned long long bits;
+            int index;
+        };
+
         // The row's cell at the column, or null.
         Widget* CellGet(TableRowWidget* row);
+        // Sorts count records stably by their bits (a radix sort through
+        // scratch, as large); returns whichever of the two holds the result.
+        static Record* RecordsSort(Record* records, Record* scratch, int count);
+        // Puts the entries in the order OrderGet gives (false when memory
+        // ran out and nothing moved).
+        static bool EntriesOrder(Entry* entries, int count, const int* order);
 
         int column;
         bool ascending;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace Ambrel
@@ -30,35 +31,219 @@ namespace Ambrel
         : sortAscending(false), sortColumn(-1), selectedRow(nullptr), scrollBox(nullptr), rowTemplate(nullptr),
           enterPressFunction(nullptr), enterPressData(nullptr), selectionChangeFunction(nullptr), selectionChangeData(nullptr),
           rowDoubleClickFunction(nullptr), rowDoubleClickData(nullptr), shiftDownOnEnter(false), layoutCount(0),
-          layoutHeight(0.0f), rowAdding(false), keyCacheColumn(-1), keyCacheValueCount(0), keyCacheCellsCount(0)
+          layoutHeight(0.0f), rowAdding(false), rowBoundsOddCount(0), rowsMoving(false), placePending(false), placeGeneration(0)
     {
-        keyCache.Init(allocatorDefault);
+        rowPlaces.Init(allocatorTable[HEAP_DEFAULT]);
+        slotRows.Init(allocatorTable[HEAP_DEFAULT]);
+        slotKeysKnown.Init(allocatorTable[HEAP_DEFAULT]);
+        slotsFree.Init(allocatorTable[HEAP_DEFAULT]);
+        keyColumns.Init(allocatorTable[HEAP_DEFAULT]);
+        rowSlots.Init(allocatorTable[HEAP_DEFAULT]);
     }
 
     TableWidget::~TableWidget()
     {
-        keyCache.Deinit();
+        placePending = false;
+        KeysClear();
+        slotRows.Deinit();
+        slotKeysKnown.Deinit();
+        slotsFree.Deinit();
+        keyColumns.Deinit();
+        rowSlots.Deinit();
+        rowPlaces.Deinit();
     }
 
-    void TableWidget::KeyCacheClear()
+    // ---------------------------------------------------------------- kept sort keys
+
+    void TableWidget::KeysClear()
     {
-        keyCache.Deinit();
-        keyCache.Init(allocatorDefault);
-        keyCacheColumn = -1;
+        for (int i = 0; i < slotRows.SizeGet(); i++)
+        {
+            if (slotRows[i])
+                slotRows[i]->KeySlotSet(-1);
+        }
+        for (int i = 0; i < keyColumns.SizeGet(); i++)
+            keyColumns[i].keys.Deinit();
+        Allocator* allocator = allocatorTable[HEAP_DEFAULT];
+        slotRows.Deinit();
+        slotKeysKnown.Deinit();
+        slotsFree.Deinit();
+        keyColumns.Deinit();
+        rowSlots.Deinit();
+        slotRows.Init(allocator);
+        slotKeysKnown.Init(allocator);
+        slotsFree.Init(allocator);
+        keyColumns.Init(allocator);
+        rowSlots.Init(allocator);
+        // The rows' bounds are taken again as they arrive; a layout waiting
+        // is made now.
+        RowsPlacePending();
+        rowBoundsOddCount = 0;
+        rowsMoving = false;
     }
 
-    bool TableWidget::KeyCacheCheck(ContainerWidget* rows, int count, int column)
+    bool TableWidget::SlotTake(TableRowWidget* row)
     {
-        if ((column < 0) || (column != keyCacheColumn) || (keyCache.SizeGet() != count) ||
-            (keyCacheValueCount != NumberLabelWidget::ValueChangeCountGet()) ||
-            (keyCacheCellsCount != TableRowCellsContainerWidget::CellsChangeCountGet()))
+        int slot = -1;
+        if (slotsFree.SizeGet() > 0)
+        {
+            slot = slotsFree.RemoveLast();
+            slotRows[slot] = row;
+            slotKeysKnown[slot] = 0;
+        }
+        else
+        {
+            slot = slotRows.SizeGet();
+            slotRows.Add(row);
+            slotKeysKnown.Add(0);
+            bool grown = (slotRows.SizeGet() == slot + 1) && (slotKeysKnown.SizeGet() == slot + 1);
+            for (int i = 0; grown && (i < keyColumns.SizeGet()); i++)
+            {
+                KeyColumn& column = keyColumns[i];
+                if (!column.used)
+                    continue;
+                Key none = {0.0, nullptr};
+                column.keys.Add(none);
+                grown = column.keys.SizeGet() == slot + 1;
+            }
+            if (!grown)
+            {
+                // Every row keeps its slot: the keys start again.
+                KeysClear();
+                return false;
+            }
+        }
+        row->KeySlotSet(slot);
+        return true;
+    }
+
+    bool TableWidget::KeyColumnUse(int column)
+    {
+        if ((column < 0) || (column >= KEY_COLUMN_COUNT))
+            return false;
+        while (keyColumns.SizeGet() <= column)
+        {
+            KeyColumn unused;
+            unused.keys.Init(allocatorTable[HEAP_DEFAULT]);
+            unused.used = false;
+            int size = keyColumns.SizeGet();
+            keyColumns.Add(unused);
+            if (keyColumns.SizeGet() == size)
+                return false;
+        }
+        KeyColumn& kept = keyColumns[column];
+        if (kept.used)
+            return true;
+        int count = slotRows.SizeGet();
+        kept.keys.Reserve(count);
+        if (kept.keys.CapacityGet() < count)
+            return false;
+        Key none = {0.0, nullptr};
+        for (int i = 0; i < count; i++)
+            kept.keys.Add(none);
+        unsigned int bit = 1u << column;
+        for (int i = 0; i < count; i++)
+            slotKeysKnown[i] &= ~bit;
+        kept.used = true;
+        return true;
+    }
+
+    bool TableWidget::RowSlotsCheck(Widget* const* children, int count)
+    {
+        int slots = slotRows.SizeGet();
+        bool same = rowSlots.SizeGet() == count;
+        for (int i = 0; same && (i < count); i++)
+        {
+            int slot = rowSlots[i];
+            same = (slot >= 0) && (slot < slots) && (slotRows[slot] == children[i]);
+        }
+        if (same)
+            return true;
+        // Found again from the rows.
+        rowSlots.Clear();
+        rowSlots.Reserve(count);
+        if (rowSlots.CapacityGet() < count)
             return false;
         for (int i = 0; i < count; i++)
         {
-            if (rows->ChildGet(i) != keyCache[i].row)
+            Widget* child = children[i];
+            TableRowWidget* row = (child && (typeid(*child) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(child)
+                                                                                     : dynamic_cast<TableRowWidget*>(child);
+            int slot = row ? row->KeySlotGet() : -1;
+            if ((slot < 0) || (slot >= slots) || (slotRows[slot] != row))
+            {
+                rowSlots.Clear();
                 return false;
+            }
+            rowSlots.Add(slot);
         }
         return true;
+    }
+
+    TableWidget::Key TableWidget::KeyRead(Widget* cell, bool* keep)
+    {
+        // Plain labels and number labels tell of every change of their text
+        // and value; a widget that is no label has no key to change. Other
+        // labels (text entries, counting numbers) are read at every sort.
+        Key key = {std::numeric_limits<double>::quiet_NaN(), nullptr};
+        *keep = true;
+        if (!cell)
+            return key;
+        const std::type_info& type = typeid(*cell);
+        if (type == typeid(NumberLabelWidget))
+        {
+            NumberLabelWidget* number = static_cast<NumberLabelWidget*>(cell);
+            key.number = number->ValueGet();
+            key.text = number->TextGet();
+            return key;
+        }
+        if (type == typeid(LabelWidget))
+        {
+            key.text = static_cast<LabelWidget*>(cell)->TextGet();
+            return key;
+        }
+        LabelWidget* label = dynamic_cast<LabelWidget*>(cell);
+        if (!label)
+            return key;
+        *keep = false;
+        NumberLabelWidget* number = dynamic_cast<NumberLabelWidget*>(cell);
+        if (number)
+            key.number = number->ValueGet();
+        key.text = label->TextGet();
+        return key;
+    }
+
+    void TableWidget::RowKeysRead(TableRowWidget* row)
+    {
+        TableRowCellsContainerWidget* cells = row->CellsGet();
+        int columns = cells ? cells->ChildCountGet() : 0;
+        if (columns > KEY_COLUMN_COUNT)
+            columns = KEY_COLUMN_COUNT;
+        for (int column = 0; (column < columns) && KeyColumnUse(column); column++)
+            CellKeyStore(row, column, cells->CellQuickGet(column));
+    }
+
+    void TableWidget::RowKeysForget(TableRowWidget* row)
+    {
+        int slot = row ? row->KeySlotGet() : -1;
+        if ((slot >= 0) && (slot < slotRows.SizeGet()) && (slotRows[slot] == row))
+            slotKeysKnown[slot] = 0;
+    }
+
+    void TableWidget::CellKeyStore(TableRowWidget* row, int column, Widget* cell)
+    {
+        int slot = row ? row->KeySlotGet() : -1;
+        if ((slot < 0) || (slot >= slotRows.SizeGet()) || (slotRows[slot] != row))
+            return;
+        if ((column < 0) || (column >= keyColumns.SizeGet()) || !keyColumns[column].used)
+            return;
+        bool keep = false;
+        keyColumns[column].keys[slot] = KeyRead(cell, &keep);
+        unsigned int bit = 1u << column;
+        if (keep)
+            slotKeysKnown[slot] |= bit;
+        else
+            slotKeysKnown[slot] &= ~bit;
     }
 
     void TableWidget::TableDefaultsSet()
@@ -78,7 +263,7 @@ namespace Ambrel
         layoutCount = 0;
         layoutHeight = 0.0f;
         rowAdding = false;
-        KeyCacheClear();
+        KeysClear();
         for (HoldTracker& tracker : holdTrackers)
         {
             tracker = HoldTracker(HoldStartDelayGet(), HoldIntervalDurationGet());
@@ -173,13 +358,16 @@ namespace Ambrel
 
     void TableWidget::Deinit()
     {
-        // Leaving rows do not count as a change of selection.
+        // Leaving rows do not count as a change of selection, and are not
+        // placed any more.
         selectedRow = nullptr;
+        placePending = false;
+        rowPlaces.Clear();
         enterPressFunction = nullptr;
         selectionChangeFunction = nullptr;
         rowDoubleClickFunction = nullptr;
         ContainerWidget::Deinit();
-        KeyCacheClear();
+        KeysClear();
         scrollBox = nullptr;
         delete rowTemplate;
         rowTemplate = nullptr;
@@ -478,6 +666,42 @@ namespace Ambrel
             first = 0;
             layoutHeight = 0.0f;
         }
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(rows);
+        // All the rows are this table's, of the row class, with the same
+        // bounds and never a transition: their places are known without
+        // visiting them, and they are placed when needed.
+        bool later = (first == 0) && clip && clip->RowsPlainCheck() && (count > 0) && (rowBoundsOddCount == 0) && !rowsMoving &&
+                     (slotRows.SizeGet() - slotsFree.SizeGet() == count);
+        if (later)
+        {
+            placePending = false;
+            rowPlaces.Clear();
+            rowPlaces.Reserve(count);
+            later = rowPlaces.CapacityGet() >= count;
+        }
+        else
+        {
+            RowsPlacePending();
+        }
+        if (later)
+        {
+            float y = 0.0f;
+            float height = rowBoundsCommon.height;
+            for (int i = 0; i < count; i++)
+            {
+                rowPlaces.Add(y);
+                y += height;
+            }
+            clip->RowsIndexFill(rowPlaces.DataGet(), count, rowBoundsCommon);
+            placeGeneration++;
+            if (placeGeneration == 0)
+                placeGeneration = 1;
+            placePending = true;
+            layoutHeight = y;
+            layoutCount = count;
+            rows->BoundsSet(Box2F(0.0f, 0.0f, rowBoundsCommon.width, y));
+            return;
+        }
         else if (first < layoutCount)
         {
             // Restart from the last trusted row.
@@ -486,26 +710,36 @@ namespace Ambrel
                 layoutHeight += rows->ChildGet(i)->BoundsGet().height;
         }
         float y = layoutHeight;
-        TableClipContainerWidget* rowsOnly = dynamic_cast<TableClipContainerWidget*>(rows);
-        if (rowsOnly && !rowsOnly->RowsOnlyCheck())
-            rowsOnly = nullptr;
         const int ahead = 16;
-        for (int i = first; i < count; i++)
+        if (clip && clip->RowsPlainCheck())
         {
-            // Rows after a sort lie anywhere in memory: fetch ahead.
-            if (rowsOnly && (i + ahead < count))
-                static_cast<TableRowWidget*>(rows->ChildGet(i + ahead))->PlacePrefetch();
-            Widget* row = rows->ChildGet(i);
-            row->PositionSet(Point2F(0.0f, y));
-            y += row->BoundsGet().height;
+            y = clip->RowsPlace(first, y);
+        }
+        else
+        {
+            TableClipContainerWidget* rowsOnly = (clip && clip->RowsOnlyCheck()) ? clip : nullptr;
+            for (int i = first; i < count; i++)
+            {
+                if (rowsOnly && (i + ahead < count))
+                    static_cast<TableRowWidget*>(rows->ChildGet(i + ahead))->PlacePrefetch();
+                Widget* row = rows->ChildGet(i);
+                row->PositionSet(Point2F(0.0f, y));
+                y += row->BoundsGet().height;
+            }
+            if (clip)
+                clip->RowsIndexTruncate(first);
         }
         layoutHeight = y;
         layoutCount = count;
-        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(rows);
-        if (clip)
-            clip->RowsIndexTruncate(first);
         float width = count > 0 ? rows->ChildGet(0)->BoundsGet().width : 1.0f;
         rows->BoundsSet(Box2F(0.0f, 0.0f, width, y));
+    }
+
+    void TableWidget::RowPlaceChange()
+    {
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(RowsContainerGet());
+        if (clip)
+            clip->RowsIndexTruncate(0);
     }
 
     void TableWidget::RowForget(Widget* row)
@@ -513,14 +747,117 @@ namespace Ambrel
         if (row && (row == selectedRow))
             selectedRow = nullptr;
         layoutCount = 0;
-        KeyCacheClear();
+        TableRowWidget* tableRow = (row && (typeid(*row) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(row)
+                                                                                  : dynamic_cast<TableRowWidget*>(row);
+        int slot = tableRow ? tableRow->KeySlotGet() : -1;
+        if ((slot < 0) || (slot >= slotRows.SizeGet()) || (slotRows[slot] != tableRow))
+            return;
+        // The last row leaving (rows removed from the end) keeps the order
+        // of the others.
+        ContainerWidget* rows = RowsContainerGet();
+        int count = rows ? rows->ChildCountGet() : 0;
+        if ((rowSlots.SizeGet() == count) && (count > 0) && (rowSlots.LastGet() == slot) && (rows->ChildGet(count - 1) == row))
+            rowSlots.RemoveLast();
+        else
+            rowSlots.Clear();
+        slotRows[slot] = nullptr;
+        slotKeysKnown[slot] = 0;
+        tableRow->KeySlotSet(-1);
+        slotsFree.Add(slot);
+        if (tableRow->BoundsOddGet() && (rowBoundsOddCount > 0))
+            rowBoundsOddCount--;
+        tableRow->BoundsOddSet(false);
     }
 
-    void TableWidget::RowArrived()
+    void TableWidget::RowArrived(Widget* row)
     {
         if (!rowAdding)
             layoutCount = 0;
-        KeyCacheClear();
+        TableRowWidget* tableRow = (row && (typeid(*row) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(row)
+                                                                                  : dynamic_cast<TableRowWidget*>(row);
+        ContainerWidget* rows = RowsContainerGet();
+        int count = rows ? rows->ChildCountGet() : 0;
+        if (!tableRow || (tableRow->TableGet() != this) || (tableRow->KeySlotGet() >= 0) || !SlotTake(tableRow))
+        {
+            rowSlots.Clear();
+            return;
+        }
+        // A row added at the end extends the order.
+        if ((rowSlots.SizeGet() == count - 1) && (count > 0) && (rows->ChildGet(count - 1) == row))
+            rowSlots.Add(tableRow->KeySlotGet());
+        else
+            rowSlots.Clear();
+        // Its cells were just made or changed: their keys are read now, so
+        // that even the first sort by a column reads no cell.
+        RowKeysRead(tableRow);
+        tableRow->BoundsOddSet(false);
+        RowBoundsChange(tableRow);
+        if (tableRow->TransitionGet())
+            rowsMoving = true;
+    }
+
+    void TableWidget::RowBoundsChange(TableRowWidget* row)
+    {
+        int slot = row ? row->KeySlotGet() : -1;
+        if ((slot < 0) || (slot >= slotRows.SizeGet()) || (slotRows[slot] != row))
+            return;
+        Box2F box = row->BoundsGet();
+        int rowsKept = slotRows.SizeGet() - slotsFree.SizeGet();
+        if (row->BoundsOddGet() && (rowBoundsOddCount > 0))
+            rowBoundsOddCount--;
+        // The only row sets the bounds the rows share.
+        if (rowsKept <= 1)
+        {
+            rowBoundsCommon = box;
+            rowBoundsOddCount = 0;
+        }
+        bool odd = (box.x != rowBoundsCommon.x) || (box.y != rowBoundsCommon.y) || (box.width != rowBoundsCommon.width) ||
+                   (box.height != rowBoundsCommon.height);
+        row->BoundsOddSet(odd);
+        if (odd)
+            rowBoundsOddCount++;
+    }
+
+    void TableWidget::RowTransitionStart()
+    {
+        rowsMoving = true;
+    }
+
+    void TableWidget::RowsPlacePending()
+    {
+        if (!placePending)
+            return;
+        placePending = false;
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(RowsContainerGet());
+        int count = clip ? clip->ChildCountGet() : 0;
+        if (count > rowPlaces.SizeGet())
+            count = rowPlaces.SizeGet();
+        Widget* const* children = clip ? clip->ChildrenDataGet() : nullptr;
+        const int ahead = 16;
+        for (int i = 0; i < count; i++)
+        {
+            if (i + ahead < count)
+                static_cast<TableRowWidget*>(children[i + ahead])->PlaceAtPrefetch();
+            static_cast<TableRowWidget*>(children[i])->PlaceFor(rowPlaces[i], placeGeneration);
+        }
+        rowPlaces.Clear();
+    }
+
+    void TableWidget::RowsPlaceRange(int first, int last)
+    {
+        if (!placePending)
+            return;
+        TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(RowsContainerGet());
+        int count = clip ? clip->ChildCountGet() : 0;
+        if (count > rowPlaces.SizeGet())
+            count = rowPlaces.SizeGet();
+        Widget* const* children = clip ? clip->ChildrenDataGet() : nullptr;
+        for (int i = first < 0 ? 0 : first; (i <= last) && (i < count); i++)
+        {
+            TableRowWidget* row = static_cast<TableRowWidget*>(children[i]);
+            if (row->PlacedGenerationGet() != placeGeneration)
+                row->PlaceFor(rowPlaces[i], placeGeneration);
+        }
     }
 
     // ---------------------------------------------------------------- sorting
@@ -562,6 +899,156 @@ namespace Ambrel
         }
     }
 
+    void TableWidget::CellsWalk(Widget* const* children, const int* indices, int count, int column, Table<Widget*>* cells)
+    {
+        // The rows, their cells containers and cells lie apart in memory:
+        // each step of the way is taken for all rows in turn, fetching
+        // ahead, so the waits for memory overlap instead of adding up.
+        const int ahead = 16;
+        cells->Clear();
+        cells->Reserve(count);
+        if (cells->CapacityGet() < count)
+            return;
+        for (int k = 0; k < count; k++)
+        {
+            if (k + ahead < count)
+                __builtin_prefetch(children[indices[k + ahead]]);
+            Widget* child = children[indices[k]];
+            TableRowWidget* row = (child && (typeid(*child) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(child)
+                                                                                     : dynamic_cast<TableRowWidget*>(child);
+            cells->Add(row);
+        }
+        Widget** steps = cells->DataGet();
+        for (int k = 0; k < count; k++)
+        {
+            if ((k + ahead < count) && steps[k + ahead])
+                static_cast<TableRowWidget*>(steps[k + ahead])->CellsPrefetch();
+            steps[k] = steps[k] ? static_cast<TableRowWidget*>(steps[k])->CellsGet() : nullptr;
+        }
+        for (int k = 0; k < count; k++)
+        {
+            if ((k + ahead < count) && steps[k + ahead])
+                static_cast<TableRowCellsContainerWidget*>(steps[k + ahead])->ChildrenPrefetch();
+            if ((k + ahead / 2 < count) && steps[k + ahead / 2])
+                static_cast<TableRowCellsContainerWidget*>(steps[k + ahead / 2])->CellPrefetch(column);
+            TableRowCellsContainerWidget* container = static_cast<TableRowCellsContainerWidget*>(steps[k]);
+            steps[k] = container ? container->CellQuickGet(column) : nullptr;
+        }
+        // The cells themselves, for the reader.
+        for (int k = 0; (k < ahead) && (k < count); k++)
+        {
+            if (steps[k])
+                __builtin_prefetch(steps[k]);
+        }
+    }
+
+    bool TableWidget::KeptOrderGet(Widget* const* children, int count, TableRowWidgetComparator* comparator, int* order)
+    {
+        const std::type_info& type = typeid(*comparator);
+        bool byNumber = type == typeid(NumberLabelComparator);
+        int column = comparator->ColumnGet();
+        if ((!byNumber && (type != typeid(LabelComparator))) || !RowSlotsCheck(children, count) || !KeyColumnUse(column))
+            return false;
+        // The kept keys in row order; the rows whose key is not known are
+        // then read from their cells.
+        Table<double> numbers;
+        Table<const char*> texts;
+        Table<int> indices;
+        Table<Widget*> cells;
+        numbers.Init(allocatorTable[HEAP_TEMP]);
+        texts.Init(allocatorTable[HEAP_TEMP]);
+        indices.Init(allocatorTable[HEAP_TEMP]);
+        cells.Init(allocatorTable[HEAP_TEMP]);
+        if (byNumber)
+            numbers.Reserve(count);
+        else
+            texts.Reserve(count);
+        bool read = (byNumber ? numbers.CapacityGet() : texts.CapacityGet()) >= count;
+        unsigned int bit = 1u << column;
+        const int* slots = rowSlots.DataGet();
+        unsigned int* known = slotKeysKnown.DataGet();
+        Key* keys = keyColumns[column].keys.DataGet();
+        int unknown = 0;
+        for (int i = 0; read && (i < count); i++)
+        {
+            int slot = slots[i];
+            if (byNumber)
+                numbers.Add(keys[slot].number);
+            else
+                texts.Add(keys[slot].text);
+            if (!(known[slot] & bit))
+            {
+                unknown++;
+                indices.Add(i);
+            }
+        }
+        read = read && (indices.SizeGet() == unknown);
+        if (read && (unknown > 0))
+        {
+            CellsWalk(children, indices.DataGet(), unknown, column, &cells);
+            read = cells.SizeGet() == unknown;
+        }
+        const int ahead = 16;
+        for (int k = 0; read && (k < unknown); k++)
+        {
+            if ((k + ahead < unknown) && cells[k + ahead])
+                __builtin_prefetch(cells[k + ahead]);
+            bool keep = false;
+            int i = indices[k];
+            int slot = slots[i];
+            Key key = KeyRead(cells[k], &keep);
+            keys[slot] = key;
+            if (keep)
+                known[slot] |= bit;
+            if (byNumber)
+                numbers[i] = key.number;
+            else
+                texts[i] = key.text;
+        }
+        if (read && byNumber)
+            static_cast<NumberLabelComparator*>(comparator)->NumbersOrderGet(numbers.DataGet(), count, order);
+        else if (read)
+            static_cast<LabelComparator*>(comparator)->TextsOrderGet(texts.DataGet(), count, order);
+        numbers.Deinit();
+        texts.Deinit();
+        indices.Deinit();
+        cells.Deinit();
+        return read;
+    }
+
+    bool TableWidget::EntriesRead(Widget* const* children, int count, TableRowWidgetComparator* comparator,
+                                  Table<TableRowWidgetComparator::Entry>* entries)
+    {
+        int column = comparator->ColumnGet();
+        entries->Clear();
+        entries->Reserve(count);
+        Table<int> indices;
+        Table<Widget*> cells;
+        indices.Init(allocatorTable[HEAP_TEMP]);
+        cells.Init(allocatorTable[HEAP_TEMP]);
+        indices.Reserve(count);
+        bool read = (entries->CapacityGet() >= count) && (indices.CapacityGet() >= count);
+        for (int i = 0; read && (i < count); i++)
+            indices.Add(i);
+        if (read)
+        {
+            CellsWalk(children, indices.DataGet(), count, column, &cells);
+            read = cells.SizeGet() == count;
+        }
+        const int ahead = 16;
+        for (int i = 0; read && (i < count); i++)
+        {
+            if ((i + ahead < count) && cells[i + ahead])
+                __builtin_prefetch(cells[i + ahead]);
+            TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, static_cast<TableRowWidget*>(children[i]), i};
+            comparator->CellKeyGet(cells[i], &entry);
+            entries->Add(entry);
+        }
+        indices.Deinit();
+        cells.Deinit();
+        return read && (entries->SizeGet() == count);
+    }
+
     void TableWidget::ChildrenSort(ContainerWidgetComparator* comparator)
     {
         ContainerWidget* rows = RowsContainerGet();
@@ -570,132 +1057,47 @@ namespace Ambrel
         TableRowWidgetComparator* rowComparator = dynamic_cast<TableRowWidgetComparator*>(comparator);
         TableClipContainerWidget* clip = dynamic_cast<TableClipContainerWidget*>(rows);
         int count = rows->ChildCountGet();
-        if (rowComparator && clip && (count > 1))
+        if (rowComparator && clip && clip->RowsOnlyCheck() && (count > 1))
         {
-            // Each row's key is read once; the keys are sorted, then the rows
-            // take their order. The rows, their cells containers and cells
-            // lie apart in memory: each step of the way from a row to its
-            // key is taken for all rows in turn, fetching ahead, so the
-            // waits for memory overlap instead of adding up.
-            const int ahead = 16;
-            int column = rowComparator->ColumnGet();
-            Table<TableRowWidgetComparator::Entry> entries;
-            Table<Widget*> steps;
-            entries.Init(allocatorTable[HEAP_TEMP]);
-            steps.Init(allocatorTable[HEAP_TEMP]);
-            entries.Reserve(count);
-            // Number keys from the last sort by this column, when nothing
-            // they depend on changed: the walk to thousands of cells is
-            // spared.
-            bool cacheUse = typeid(*rowComparator) == typeid(NumberLabelComparator);
-            bool cached = cacheUse && KeyCacheCheck(rows, count, column);
-            for (int i = 0; cached && (i < count); i++)
+            // Each row's key is kept from before (the number and text
+            // comparators) or read once; the keys are sorted, then the rows
+            // take their order.
+            Widget* const* children = clip->ChildrenDataGet();
+            Table<int> order;
+            order.Init(allocatorTable[HEAP_TEMP]);
+            order.Reserve(count);
+            int* places = order.CapacityGet() >= count ? order.DataGet() : nullptr;
+            bool ordered = places && KeptOrderGet(children, count, rowComparator, places);
+            if (places && !ordered)
             {
-                const KeyCacheEntry& key = keyCache[i];
-                TableRowWidgetComparator::Entry entry = {key.number, nullptr, key.valid, static_cast<TableRowWidget*>(key.row), i};
-                entries.Add(entry);
-            }
-            bool rowsOnly = !cached || (entries.SizeGet() == count);
-            for (int i = 0; !cached && (i < count); i++)
-            {
-                if (i + ahead < count)
-                    __builtin_prefetch(rows->ChildGet(i + ahead));
-                Widget* child = rows->ChildGet(i);
-                TableRowWidget* row = (child && (typeid(*child) == typeid(TableRowWidget))) ? static_cast<TableRowWidget*>(child)
-                                                                                         : dynamic_cast<TableRowWidget*>(child);
-                if (!row)
-                {
-                    rowsOnly = false;
-                    break;
-                }
-                TableRowWidgetComparator::Entry entry = {0.0, nullptr, false, row, i};
-                entries.Add(entry);
-            }
-            rowsOnly = rowsOnly && (entries.SizeGet() == count);
-            bool walk = rowsOnly && !cached;
-            if (walk)
-                steps.Reserve(count);
-            // The cells containers.
-            for (int i = 0; walk && (i < count); i++)
-            {
-                if (i + ahead < count)
-                    entries[i + ahead].row->CellsPrefetch();
-                steps.Add(entries[i].row->CellsGet());
-            }
-            walk = walk && (steps.SizeGet() == count);
-            rowsOnly = rowsOnly && (cached || walk);
-            // The cells.
-            for (int i = 0; walk && (i < count); i++)
-            {
-                if ((i + ahead < count) && steps[i + ahead])
-                    static_cast<TableRowCellsContainerWidget*>(steps[i + ahead])->ChildrenPrefetch();
-                if ((i + ahead / 2 < count) && steps[i + ahead / 2])
-                    static_cast<TableRowCellsContainerWidget*>(steps[i + ahead / 2])->CellPrefetch(column);
-                TableRowCellsContainerWidget* cells = static_cast<TableRowCellsContainerWidget*>(steps[i]);
-                steps[i] = cells ? cells->CellQuickGet(column) : nullptr;
-            }
-            // The keys.
-            for (int i = 0; walk && (i < count); i++)
-            {
-                if ((i + ahead < count) && steps[i + ahead])
-                    __builtin_prefetch(steps[i + ahead]);
-                rowComparator->CellKeyGet(steps[i], &entries[i]);
-            }
-            steps.Deinit();
-            if (walk && cacheUse)
-            {
-                KeyCacheClear();
-                keyCache.Reserve(count);
-                for (int i = 0; i < count; i++)
-                {
-                    KeyCacheEntry key = {entries[i].number, entries[i].row, entries[i].valid};
-                    keyCache.Add(key);
-                }
-                keyCacheColumn = keyCache.SizeGet() == count ? column : -1;
-                keyCacheValueCount = NumberLabelWidget::ValueChangeCountGet();
-                keyCacheCellsCount = TableRowCellsContainerWidget::CellsChangeCountGet();
-            }
-            if (rowsOnly && (entries.SizeGet() == count))
-            {
-                rowComparator->EntriesSort(entries.DataGet(), count);
-                Table<int> order;
-                order.Init(allocatorTable[HEAP_TEMP]);
-                order.Reserve(count);
-                for (int i = 0; i < count; i++)
-                    order.Add(entries[i].index);
-                bool placed = clip->ChildrenOrderSet(order.DataGet(), order.SizeGet());
-                // The cache follows the rows (checked again before use).
-                if (placed && (keyCacheColumn >= 0) && (keyCache.SizeGet() == count))
-                {
-                    Table<KeyCacheEntry> previous;
-                    previous.Init(allocatorTable[HEAP_TEMP]);
-                    previous.Insert(keyCache.DataGet(), count, 0);
-                    if (previous.SizeGet() == count)
-                    {
-                        for (int i = 0; i < count; i++)
-                            keyCache[i] = previous[order[i]];
-                    }
-                    else
-                    {
-                        KeyCacheClear();
-                    }
-                    previous.Deinit();
-                }
-                else if (!placed)
-                {
-                    KeyCacheClear();
-                }
-                order.Deinit();
+                Table<TableRowWidgetComparator::Entry> entries;
+                entries.Init(allocatorTable[HEAP_TEMP]);
+                ordered = EntriesRead(children, count, rowComparator, &entries);
+                if (ordered)
+                    rowComparator->OrderGet(entries.DataGet(), count, places);
                 entries.Deinit();
-                if (placed)
-                {
-                    RowsLayout();
-                    return;
-                }
             }
-            else
+            // The layout after the sort places every row again: the places
+            // still waiting are dropped rather than made.
+            if (ordered)
             {
-                entries.Deinit();
+                placePending = false;
+                rowPlaces.Clear();
+            }
+            bool placed = ordered && clip->ChildrenOrderSet(places, count);
+            // The slots follow their rows (checked again before use).
+            if (placed && (rowSlots.SizeGet() == count))
+            {
+                for (int i = 0; i < count; i++)
+                    places[i] = rowSlots[places[i]];
+                for (int i = 0; i < count; i++)
+                    rowSlots[i] = places[i];
+            }
+            order.Deinit();
+            if (placed)
+            {
+                RowsLayout();
+                return;
             }
         }
         rows->ChildrenSort(comparator);

@@ -2,6 +2,7 @@
 
 #include "GUI/ContainerWidget.h"
 #include "GUI/HoldTracker.h"
+#include "GUI/TableRowWidgetComparator.h"
 #include "core/Table.h"
 
 // A vertical list of rows built from a row template inside a scroll box,
@@ -12,7 +13,9 @@
 // Rows are addressed by index from 0 in code and as "Row1", "Row2", ... in
 // paths ("Scores.Table.Row3.Score"). Only the rows inside the view are
 // updated, drawn and hit-tested, so the cost of a frame does not grow with
-// the rows scrolled away.
+// the rows scrolled away. The table keeps every row's sort keys as its
+// cells change, so a sort reads no cell; after a sort, rows that share their
+// bounds are placed when first needed (those in the view when drawn).
 //
 // Specification keys after the container's: "ScrollBox" (scroll box
 // specification with "Columns", required), "RowTemplate" (required),
@@ -111,9 +114,32 @@ namespace Ambrel
         void RowDoubleClickFunctionSet(RowDoubleClickFunction function, void* data);
 
         // The rows container tells the table that a row is leaving it, or
-        // that a row came in from elsewhere than RowAdd.
+        // that a row came in.
         void RowForget(Widget* row);
-        void RowArrived();
+        void RowArrived(Widget* row);
+        // A row of this table tells that its cells changed (its sort keys
+        // are read again at the next sort), or that the key of its cell at
+        // column changed.
+        void RowKeysForget(TableRowWidget* row);
+        void CellKeyStore(TableRowWidget* row, int column, Widget* cell);
+        // A row of this table was moved or resized by other code than the
+        // layout: the index of row extents is taken again.
+        void RowPlaceChange();
+        // A row of this table was resized, or starts a transition.
+        void RowBoundsChange(TableRowWidget* row);
+        void RowTransitionStart();
+
+        // After a layout of rows that all have the same bounds (and never
+        // a transition), the rows are placed when first needed: those in
+        // the view when visited, all of them when any other row's place is
+        // asked for or the rows change. Until then the places wait here
+        // (pending, with a generation that rows placed since carry).
+        bool PlacePendingCheck() const { return placePending; }
+        unsigned int PlaceGenerationGet() const { return placeGeneration; }
+        // Places every row still waiting.
+        void RowsPlacePending();
+        // Places the rows from first to last still waiting.
+        void RowsPlaceRange(int first, int last);
 
     protected:
         enum
@@ -126,21 +152,53 @@ namespace Ambrel
             HOLD_COUNT = 5
         };
 
-        // A number key of each row as the last sort by a number column read
-        // it, in row order (the rows are recorded to check the order).
-        struct KeyCacheEntry
+        // What a sort by a column reads from a row's cell: its number (NaN
+        // when it has none) and its text (null when it has none).
+        struct Key
         {
             double number;
-            Widget* row;
-            bool valid;
+            const char* text;
+        };
+
+        // The keys of one column by row slot.
+        struct KeyColumn
+        {
+            Table<Key> keys;
+            bool used;
+        };
+
+        enum
+        {
+            KEY_COLUMN_COUNT = 32
         };
 
         void KeyboardUpdate(int t);
-        void KeyCacheClear();
-        // True when the cache holds the keys of that column for the rows
-        // as they are now: no number label value and no row's cells
-        // changed since it was filled, and the same rows in the same order.
-        bool KeyCacheCheck(ContainerWidget* rows, int count, int column);
+        // Forgets every slot and key.
+        void KeysClear();
+        // A slot for a row arriving; false when memory ran out.
+        bool SlotTake(TableRowWidget* row);
+        // Reads the keys of all the row's cells.
+        void RowKeysRead(TableRowWidget* row);
+        // True when rowSlots holds the slot of every row in order (found
+        // again when the rows changed other than through the table).
+        bool RowSlotsCheck(Widget* const* children, int count);
+        // The column's keys kept from now on (all unknown at first); false
+        // when memory ran out.
+        bool KeyColumnUse(int column);
+        // The key a sort reads from the cell, and whether the cell tells of
+        // every change of it (so the key can be kept).
+        static Key KeyRead(Widget* cell, bool* keep);
+        // The rows' cells at the column (indices: the rows' places, count of
+        // them), the cells containers, cells and keys of thousands of rows
+        // read one step for all rows at a time, fetching ahead.
+        static void CellsWalk(Widget* const* children, const int* indices, int count, int column, Table<Widget*>* cells);
+        // The order of a sort by the number or the text comparator from the
+        // kept keys (reading only the keys not known); false for another
+        // comparator or when it could not.
+        bool KeptOrderGet(Widget* const* children, int count, TableRowWidgetComparator* comparator, int* order);
+        // Entries in row order for any cell comparator, read from the cells;
+        // false when it could not.
+        bool EntriesRead(Widget* const* children, int count, TableRowWidgetComparator* comparator, Table<TableRowWidgetComparator::Entry>* entries);
         // Places the rows from index first on, trusting the ones above.
         void RowsLayoutFrom(int first);
         void MissingReport(const char* part);
@@ -164,9 +222,22 @@ namespace Ambrel
         int layoutCount;
         float layoutHeight;
         bool rowAdding;
-        Table<KeyCacheEntry> keyCache;
-        int keyCacheColumn;
-        unsigned long long keyCacheValueCount;
-        unsigned long long keyCacheCellsCount;
+        // Per slot: its row (null when free) and the columns whose key is
+        // known (a bit each); the free slots; per column its keys by slot;
+        // the slot of each row in the order of the rows.
+        Table<TableRowWidget*> slotRows;
+        Table<unsigned int> slotKeysKnown;
+        Table<int> slotsFree;
+        Table<KeyColumn> keyColumns;
+        Table<int> rowSlots;
+        // The bounds the rows share, and how many rows of this table differ
+        // from them; whether a row ever had a transition; the places of a
+        // layout not yet made, by row index.
+        Box2F rowBoundsCommon;
+        int rowBoundsOddCount;
+        bool rowsMoving;
+        bool placePending;
+        unsigned int placeGeneration;
+        Table<float> rowPlaces;
     };
 }

@@ -3,12 +3,19 @@
 // visited per frame, the Lua events with GUI scripting on, and damaged
 // layer files.
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "GUITestSupport.h"
+#include "GUI/ContainerWidgetComparator.h"
 #include "GUI/DropDownListWidget.h"
+#include "GUI/IncrementalNumberLabelWidget.h"
+#include "GUI/LabelComparator.h"
+#include "GUI/NumberLabelComparator.h"
 #include "GUI/LabelWidget.h"
 #include "GUI/NumberLabelWidget.h"
 #include "GUI/ScrollBoxWidget.h"
@@ -20,6 +27,7 @@
 #include "GUI/TableRowWidget.h"
 #include "GUI/TableScrollBoxWidget.h"
 #include "GUI/TableWidget.h"
+#include "GUI/TextEntryWidget.h"
 #include "data/ScriptManager.h"
 #include "input/KeyboardManager.h"
 #include "platform/PlatformMessagePump.h"
@@ -30,8 +38,9 @@ using namespace Ambrel;
 namespace
 {
     // A table at (100, 100): column titles 20 high, a view of 200 x 100 below
-    // them, rows of 200 x 20 with a Name label and a Score number label.
-    std::string TableLayer(const std::string& extra = "")
+    // them, rows of 200 x 20 with a Name label and a Score number label (and
+    // moreCells after them).
+    std::string TableLayer(const std::string& extra = "", const std::string& moreCells = "")
     {
         std::string column = R"({"Name": "%s", "Type": "StateContainer", "PositionOffset": "%d|0", "Children": [
             {"Name": "Unsorted", "Type": "Container", "Children": [{"Name": "Title", "Type": "TableColumnTitleButton", "Bounds": "0|0|100|20"}]},
@@ -47,7 +56,8 @@ namespace
                           "Columns": {"Children": [)" + columnMake("NameColumn", 0) + "," + columnMake("ScoreColumn", 100) + R"(]}},
             "RowTemplate": {"Bounds": "0|0|200|20", "RowButton": {"Bounds": "0|0|200|20"},
                             "Cells": {"Children": [{"Name": "Name", "Type": "Label", "Bounds": "0|0|100|20"},
-                                                   {"Name": "Score", "Type": "NumberLabel", "PositionOffset": "100|0", "Bounds": "0|0|100|20"}]}}}]})";
+                                                   {"Name": "Score", "Type": "NumberLabel", "PositionOffset": "100|0", "Bounds": "0|0|100|20"})" +
+               moreCells + R"(]}}}]})";
     }
 
     struct Change
@@ -96,7 +106,7 @@ namespace
         // "Name<i>" scoring scores[i] (or i).
         TableWidget* TableBuild(int count, const std::vector<double>& scores = {}, const std::string& extra = "", bool scripting = false)
         {
-            LayerWrite("L", TableLayer(extra));
+            LayerWrite("L", TableLayer(extra, moreCells));
             if (scripting)
             {
                 EXPECT_TRUE(theScripts.Init(HEAP_DEFAULT, theFileManager));
@@ -166,6 +176,26 @@ namespace
         }
 
         bool scriptsStarted = false;
+        // Cells the row template has after Name and Score.
+        std::string moreCells;
+    };
+
+    // Comparators of classes of their own: the table reads their keys from
+    // the cells at every sort.
+    struct NumberOrder : NumberLabelComparator
+    {
+        using NumberLabelComparator::NumberLabelComparator;
+    };
+    struct TextOrder : LabelComparator
+    {
+        using LabelComparator::LabelComparator;
+    };
+
+    // Orders rows by where they lie in memory: a reordering the table does
+    // not make itself.
+    struct AddressComparator : ContainerWidgetComparator
+    {
+        bool Compare(Widget* a, Widget* b) override { return a < b; }
     };
 }
 
@@ -373,6 +403,269 @@ TEST_F(TableWidgetTest, NumberSortsOrderSignsZerosAndInfinitiesAndSeeEveryLaterC
     EXPECT_EQ("Name3 Name2 New Name5 Name1 Name4", Names(table));
     table->RowsSort(1, false);
     EXPECT_EQ("Name5 New Name2 Name3 Name1 Name4", Names(table));
+}
+
+TEST_F(TableWidgetTest, SortsMatchAStableSortOfWhatTheCellsHoldAfterEveryKindOfChange)
+{
+    // The table keeps its rows' keys between sorts. Every sort must still
+    // order the rows as a stable sort of what the cells hold at that moment:
+    // after values and texts set (to a value showing the same text, to no
+    // text, to texts alike in their first bytes), cells changed while their
+    // row was out of the table, rows removed and added, rows reordered
+    // behind the table's back, cells removed, and cells whose text changes
+    // without the table being told (a text entry, a counting number); and
+    // sorts by comparators of classes of their own, which read every key.
+    moreCells = R"(, {"Name": "Note", "Type": "TextEntry", "PositionOffset": "200|0", "Bounds": "0|0|50|20"},
+                    {"Name": "Count", "Type": "IncrementalNumberLabel", "PositionOffset": "250|0", "Bounds": "0|0|50|20"})";
+    const int rowCount = 60;
+    TableWidget* table = TableBuild(rowCount);
+    ASSERT_NE(nullptr, table);
+    ContainerWidget* rows = table->RowsContainerGet();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double numbers[] = {-1.0, 0.0, -0.0, 1.0, 1.001, 1.004, 2.0, std::nan(""), inf, -inf};
+    unsigned int seed = 2024;
+    auto random = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned int)n);
+    };
+    // "Player " and up to twelve of a and b, an empty text, or none.
+    auto textMake = [&random]() -> std::string {
+        int length = random(14) - 1;
+        if (length < 0)
+            return "";
+        std::string text = "Player ";
+        for (int i = 0; i < length; i++)
+            text += random(2) ? 'a' : 'b';
+        return text;
+    };
+    auto cellsChange = [&](TableRowWidget* row) {
+        for (int c = 0; c < 4; c++)
+        {
+            Widget* cell = row->CellGet(c);
+            TextEntryWidget* entry = dynamic_cast<TextEntryWidget*>(cell);
+            IncrementalNumberLabelWidget* counting = dynamic_cast<IncrementalNumberLabelWidget*>(cell);
+            NumberLabelWidget* number = dynamic_cast<NumberLabelWidget*>(cell);
+            LabelWidget* label = dynamic_cast<LabelWidget*>(cell);
+            if (entry)
+            {
+                // A new buffer for the text, the old one freed.
+                entry->TextLengthMaxSet(8 + random(40));
+                entry->TextSet(textMake().c_str());
+            }
+            else if (counting)
+            {
+                counting->ValueSet(numbers[random(10)]);
+            }
+            else if (number)
+            {
+                number->ValueSet(numbers[random(10)]);
+            }
+            else if (label && random(4))
+            {
+                std::string text = textMake();
+                label->TextSet(random(8) ? text.c_str() : nullptr);
+            }
+            else if (label)
+            {
+                // As a text layout sets its pieces: the first bytes of a text.
+                std::string text = textMake() + "xyz";
+                label->PieceSet(text.c_str(), (int)text.size() - 3, label->BoundsGet(), label->FontGet(), Point2F(1.0f, 1.0f),
+                                ColorRGBA8(255, 255, 255, 255));
+            }
+        }
+    };
+    for (int i = 0; i < rowCount; i++)
+        cellsChange(table->RowGet(i));
+    // Where each row was placed: stacked by the last layout, or moved since
+    // (the table places rows only when first needed, which must not show).
+    std::map<Widget*, float> placeOf;
+    auto stackedPlaces = [&]() {
+        float y = 0.0f;
+        for (int i = 0; i < table->RowCountGet(); i++)
+        {
+            placeOf[table->RowGet(i)] = y;
+            y += table->RowGet(i)->BoundsGet().height;
+        }
+    };
+    stackedPlaces();
+    int cellsRemoved = 0;
+    int sorts = 0;
+    int pendingSteps = 0;
+    TableRowWidget* tallRow = nullptr;
+    for (int step = 0; step < 1500; step++)
+    {
+        pendingSteps += table->PlacePendingCheck() ? 1 : 0;
+        int count = table->RowCountGet();
+        TableRowWidget* row = table->RowGet(random(count));
+        int action = random(10);
+        if (action <= 2)
+        {
+            cellsChange(row);
+        }
+        else if ((action == 3) && random(2))
+        {
+            // Changed while out of the table, put back anywhere.
+            ASSERT_TRUE(rows->ChildDetach(row));
+            cellsChange(row);
+            rows->ChildInsert(random(count), row);
+        }
+        else if (action == 3)
+        {
+            // A new row put anywhere (placed where the template puts it).
+            TableRowWidget* added = table->RowCreate();
+            ASSERT_NE(nullptr, added);
+            rows->ChildInsert(random(count), added);
+            cellsChange(added);
+            placeOf[added] = added->PositionGet().y;
+        }
+        else if (action == 4)
+        {
+            ASSERT_TRUE(table->RowRemoveRow(row));
+            cellsChange(table->RowAdd());
+            stackedPlaces();
+        }
+        else if ((action == 5) && random(2))
+        {
+            AddressComparator byAddress;
+            rows->ChildrenSort(&byAddress);
+        }
+        else if (action == 5)
+        {
+            Frame(150, 100 + 20 + 10 + random(90), random(2) != 0);
+        }
+        else if ((action == 6) && random(2))
+        {
+            // Resized or moved by other code than the table's layout: a row
+            // at the edges of the view.
+            int first = 0;
+            int last = 0;
+            static_cast<TableClipContainerWidget*>(rows)->VisibleRangeGet(&first, &last);
+            row = table->RowGet(std::min(std::max(random(2) ? first - random(2) : last + random(2), 0), count - 1));
+            if (random(2))
+            {
+                // One row at a time is taller (the others all alike).
+                if (tallRow && (table->RowIndexGet(tallRow) >= 0))
+                    row = tallRow;
+                tallRow = row == tallRow ? nullptr : row;
+                row->BoundsSet(Box2F(0.0f, 0.0f, 200.0f, tallRow ? 35.0f : 20.0f));
+            }
+            else
+            {
+                placeOf[row] += (float)(random(61) - 30);
+                row->PositionSet(Point2F(0.0f, placeOf[row]));
+            }
+        }
+        else if ((action == 6) && (cellsRemoved < 4) && (row != table->RowGet(0)))
+        {
+            cellsRemoved++;
+            ContainerWidget* cells = row->CellsGet();
+            ASSERT_TRUE(cells->ChildRemove(cells->ChildGet(random(cells->ChildCountGet()))));
+        }
+        else
+        {
+            // What the sort must give, from the cells as they are now.
+            int column = random(4);
+            bool ascending = random(2) != 0;
+            bool byNumber = dynamic_cast<NumberLabelWidget*>(table->CellGet(0, column)) != nullptr;
+            bool byText = !byNumber && dynamic_cast<LabelWidget*>(table->CellGet(0, column));
+            struct Keyed
+            {
+                Widget* row;
+                bool valid;
+                double number;
+                const char* text;
+            };
+            std::vector<Keyed> expected;
+            for (int i = 0; i < count; i++)
+            {
+                Widget* cell = table->CellGet(i, column);
+                NumberLabelWidget* number = dynamic_cast<NumberLabelWidget*>(cell);
+                LabelWidget* label = dynamic_cast<LabelWidget*>(cell);
+                Keyed keyed = {table->RowGet(i), false, 0.0, nullptr};
+                if (byNumber && number && !std::isnan(number->ValueGet()))
+                    keyed = {table->RowGet(i), true, number->ValueGet(), nullptr};
+                if (byText && label && label->TextGet())
+                    keyed = {table->RowGet(i), true, 0.0, label->TextGet()};
+                expected.push_back(keyed);
+            }
+            if (byNumber || byText)
+                std::stable_sort(expected.begin(), expected.end(), [&](const Keyed& a, const Keyed& b) {
+                    if (!a.valid || !b.valid)
+                        return a.valid && !b.valid;
+                    if (byNumber)
+                        return ascending ? a.number < b.number : b.number < a.number;
+                    return ascending ? strcmp(a.text, b.text) < 0 : strcmp(b.text, a.text) < 0;
+                });
+            if (random(2))
+                table->SelectionSet(random(count), false);
+            TableRowWidget* selected = table->SelectedRowGet();
+            if ((byNumber || byText) && (random(4) == 0))
+            {
+                NumberOrder numberOrder(column, ascending);
+                TextOrder textOrder(column, ascending);
+                table->ChildrenSort(byNumber ? static_cast<ContainerWidgetComparator*>(&numberOrder) : &textOrder);
+            }
+            else
+            {
+                table->RowsSort(column, ascending);
+            }
+            sorts++;
+            ASSERT_EQ(count, table->RowCountGet());
+            for (int i = 0; i < count; i++)
+                ASSERT_EQ(expected[(size_t)i].row, table->RowGet(i)) << "step " << step << ", column " << column << (ascending ? " up" : " down")
+                                                                     << ", place " << i;
+            stackedPlaces();
+            EXPECT_EQ(selected, table->SelectedRowGet());
+            EXPECT_EQ(table->RowIndexGet(selected), table->SelectionGet());
+        }
+        // Now and then every row's place, or one row's, or none.
+        int checks = random(4);
+        bool all = checks == 0;
+        for (int i = all ? 0 : random(table->RowCountGet()); (checks < 2) && (i < table->RowCountGet()); i++)
+        {
+            ASSERT_EQ(placeOf[table->RowGet(i)], table->RowGet(i)->PositionGet().y) << "step " << step << ", row " << i;
+            if (!all)
+                break;
+        }
+        if (!all)
+            continue;
+        // The rows found in the view are those that start above its bottom
+        // and reach (or a row above them reaches) below its top, as they
+        // lie now.
+        TableClipContainerWidget* clip = static_cast<TableClipContainerWidget*>(rows);
+        int first = 0;
+        int last = 0;
+        if (clip->VisibleRangeGet(&first, &last))
+        {
+            Box2F view = clip->ClipAreaEffectiveGet(false);
+            float bottomMax = -std::numeric_limits<float>::infinity();
+            for (int i = 0; i < table->RowCountGet(); i++)
+            {
+                Widget* shown = table->RowGet(i);
+                float top = shown->PositionGet().y + shown->BoundsGet().y;
+                bottomMax = std::max(bottomMax, top + shown->BoundsGet().height);
+                bool meets = (bottomMax > view.y) && (top < view.y + view.height);
+                ASSERT_EQ(meets, (i >= first) && (i <= last)) << "step " << step << ", row " << i;
+            }
+        }
+    }
+    EXPECT_GT(sorts, 400);
+    // The places waited through many of the changes.
+    EXPECT_GT(pendingSteps, 40);
+
+    // A row moved while the places wait keeps where it was moved to when
+    // the others are placed.
+    if (tallRow && (table->RowIndexGet(tallRow) >= 0))
+        tallRow->BoundsSet(Box2F(0.0f, 0.0f, 200.0f, 20.0f));
+    table->RowsSort(1, true);
+    // A frame places only the rows in the view.
+    Frame(150, 125, false);
+    ASSERT_TRUE(table->PlacePendingCheck());
+    int last = table->RowCountGet() - 1;
+    table->RowGet(last)->PositionSet(Point2F(0.0f, -50.0f));
+    EXPECT_EQ(0.0f, table->RowGet(0)->PositionGet().y);
+    EXPECT_EQ(-50.0f, table->RowGet(last)->PositionGet().y);
+    EXPECT_EQ(20.0f * (float)(last - 1), table->RowGet(last - 1)->PositionGet().y);
 }
 
 TEST_F(TableWidgetTest, RowPathsReachCellsAndOtherFormsAreReported)
