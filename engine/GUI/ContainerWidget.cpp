@@ -331,6 +331,14 @@ namespace Ambrel
         ChildAddAfter(child);
     }
 
+    void ContainerWidget::MissingPartReport(const char* part)
+    {
+        if (nameGiven)
+            WarningPrintf("%s::Init -- Missing \"%s\" for widget \"%s\"\n", TypeNameGet(), part, NameGet());
+        else
+            WarningPrintf("%s::Init -- Missing \"%s\"\n", TypeNameGet(), part);
+    }
+
     void ContainerWidget::ChildAdd(Widget* child)
     {
         ChildAddLast(child);

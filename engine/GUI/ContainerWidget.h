@@ -83,6 +83,10 @@ namespace Ambrel
         // the copy is already running. Give it back with SnapshotRelease.
         Table<Widget*>* SnapshotTake(Table<Widget*>& local);
         void SnapshotRelease(Table<Widget*>* snapshot, Table<Widget*>& local);
+        // Reports a part a widget of this type needs that its specification
+        // lacks: "<type>::Init -- Missing "<part>"", with the widget's name
+        // when it was given one.
+        void MissingPartReport(const char* part);
 
         bool childrenDrawOrderReverse;
         Table<Widget*> children;

@@ -68,14 +68,6 @@ namespace Ambrel
         return true;
     }
 
-    void DropDownListWidget::MissingReport(const char* part)
-    {
-        if (nameGiven)
-            WarningPrintf("%s::Init -- Missing \"%s\" for widget \"%s\"\n", TypeNameGet(), part, NameGet());
-        else
-            WarningPrintf("%s::Init -- Missing \"%s\"\n", TypeNameGet(), part);
-    }
-
     bool DropDownListWidget::Init(const char* nameNew, Widget* parentNew, JSONValue* specification)
     {
         ListDefaultsSet();
@@ -88,7 +80,7 @@ namespace Ambrel
         JSONValue* scrollBoxSpecification = specification ? specification->ObjectGet("ScrollBox") : nullptr;
         if (!scrollBoxSpecification || !scrollBoxSpecification->ObjectCheck())
         {
-            MissingReport("ScrollBox");
+            MissingPartReport("ScrollBox");
         }
         else
         {
@@ -98,7 +90,7 @@ namespace Ambrel
         JSONValue* buttonSpecification = specification ? specification->ObjectGet("OpenButton") : nullptr;
         if (!buttonSpecification || !buttonSpecification->ObjectCheck())
         {
-            MissingReport("OpenButton");
+            MissingPartReport("OpenButton");
         }
         else
         {
@@ -109,7 +101,7 @@ namespace Ambrel
         }
         JSONValue* templateSpecification = specification ? specification->ObjectGet("ItemTemplate") : nullptr;
         if (!templateSpecification || !templateSpecification->ObjectCheck())
-            MissingReport("ItemTemplate");
+            MissingPartReport("ItemTemplate");
         else
             itemTemplate = templateSpecification->Clone(HEAP_DEFAULT);
 

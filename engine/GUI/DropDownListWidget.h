@@ -107,7 +107,6 @@ namespace Ambrel
         };
 
         void ListDefaultsSet();
-        void MissingReport(const char* part);
         void KeyboardUpdate(int t);
         void ItemShow(DropDownListItemButtonWidget* item);
         // The script event with the two item names as Lua literals.

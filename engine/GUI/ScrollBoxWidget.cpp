@@ -82,10 +82,7 @@ namespace Ambrel
         scrollAnimating = false;
         if (!specification || !specification->ObjectCheck())
         {
-            if (nameGiven)
-                WarningPrintf("%s::Init -- Missing \"ClipContainer\" for widget \"%s\"\n", TypeNameGet(), name);
-            else
-                WarningPrintf("%s::Init -- Missing \"ClipContainer\"\n", TypeNameGet());
+            MissingPartReport("ClipContainer");
             return true;
         }
 
@@ -110,13 +107,9 @@ namespace Ambrel
             ChildAdd(content);
             clipContainer = content;
         }
-        else if (nameGiven)
-        {
-            WarningPrintf("%s::Init -- Missing \"ClipContainer\" for widget \"%s\"\n", TypeNameGet(), name);
-        }
         else
         {
-            WarningPrintf("%s::Init -- Missing \"ClipContainer\"\n", TypeNameGet());
+            MissingPartReport("ClipContainer");
         }
 
         const char* const barKeys[2] = {"VerticalScrollbar", "HorizontalScrollbar"};

@@ -6,50 +6,14 @@
 #include "GUI/TextDocumentWidget.h"
 #include "core/DebugOutput.h"
 #include "core/Memory.h"
+#include "core/StringUtility.h"
 #include "data/JSONValue.h"
+#include "data/ScriptManager.h"
 
 #include <cstdio>
 
 namespace Ambrel
 {
-    namespace
-    {
-        enum
-        {
-            LUA_LITERAL_SIZE = 256
-        };
-
-        // A Lua string literal of text ("nil" for null), cut to fit.
-        void LuaLiteralWrite(const char* text, char* buffer, int bufferSize)
-        {
-            if (!text)
-            {
-                snprintf(buffer, (size_t)bufferSize, "nil");
-                return;
-            }
-            int at = 0;
-            buffer[at++] = '"';
-            for (const unsigned char* c = (const unsigned char*)text; *c && (at < bufferSize - 6); c++)
-            {
-                if ((*c == '"') || (*c == '\\'))
-                {
-                    buffer[at++] = '\\';
-                    buffer[at++] = (char)*c;
-                }
-                else if (*c < 32)
-                {
-                    at += snprintf(buffer + at, (size_t)(bufferSize - at), "\\%03d", (int)*c);
-                }
-                else
-                {
-                    buffer[at++] = (char)*c;
-                }
-            }
-            buffer[at++] = '"';
-            buffer[at] = 0;
-        }
-    }
-
     SelectorWidget::SelectorWidget()
         : selectedItem(nullptr), itemTemplate(nullptr), detailTextDocument(nullptr), nextButton(nullptr),
           previousButton(nullptr), wrapAround(true), selectionChangeFunction(nullptr), selectionChangeData(nullptr),
@@ -264,11 +228,11 @@ namespace Ambrel
     {
         if (theGUIManager.ScriptingEnabledCheck())
         {
-            char newLiteral[LUA_LITERAL_SIZE];
-            char oldLiteral[LUA_LITERAL_SIZE];
-            LuaLiteralWrite(newItem ? newItem->NameGet() : nullptr, newLiteral, (int)sizeof(newLiteral));
-            LuaLiteralWrite(oldItem ? oldItem->NameGet() : nullptr, oldLiteral, (int)sizeof(oldLiteral));
-            EventScriptCall("OnSelectionChange", "%s,%s,%s", newLiteral, oldLiteral, fromUser ? "true" : "false");
+            char* newLiteral = ScriptManager::QuotedStringCreate(newItem ? newItem->NameGet() : nullptr, HEAP_TEMP);
+            char* oldLiteral = ScriptManager::QuotedStringCreate(oldItem ? oldItem->NameGet() : nullptr, HEAP_TEMP);
+            EventScriptCall("OnSelectionChange", "%s,%s,%s", newLiteral ? newLiteral : "nil", oldLiteral ? oldLiteral : "nil", fromUser ? "true" : "false");
+            StringFree(&newLiteral);
+            StringFree(&oldLiteral);
         }
         if (selectionChangeFunction)
             selectionChangeFunction(newItem, oldItem, fromUser, this, selectionChangeData);

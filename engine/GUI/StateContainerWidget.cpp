@@ -1,8 +1,10 @@
 #include "GUI/StateContainerWidget.h"
 
 #include "GUI/GUIManager.h"
+#include "core/Memory.h"
 #include "core/StringUtility.h"
 #include "data/JSONValue.h"
+#include "data/ScriptManager.h"
 #include "core/DebugOutput.h"
 
 #include <cstdio>
@@ -10,39 +12,6 @@
 
 namespace Ambrel
 {
-    namespace
-    {
-        // A Lua string literal of text ("nil" for null), cut to fit.
-        void LuaLiteralWrite(const char* text, char* buffer, int bufferSize)
-        {
-            if (!text)
-            {
-                snprintf(buffer, (size_t)bufferSize, "nil");
-                return;
-            }
-            int at = 0;
-            buffer[at++] = '"';
-            for (const unsigned char* c = (const unsigned char*)text; *c && (at < bufferSize - 6); c++)
-            {
-                if ((*c == '"') || (*c == '\\'))
-                {
-                    buffer[at++] = '\\';
-                    buffer[at++] = (char)*c;
-                }
-                else if (*c < 32)
-                {
-                    at += snprintf(buffer + at, (size_t)(bufferSize - at), "\\%03d", (int)*c);
-                }
-                else
-                {
-                    buffer[at++] = (char)*c;
-                }
-            }
-            buffer[at++] = '"';
-            buffer[at] = 0;
-        }
-    }
-
     StateContainerWidget::StateContainerWidget()
         : state(nullptr), stateChangeFunction(nullptr), stateChangeData(nullptr)
     {
@@ -150,11 +119,11 @@ namespace Ambrel
     {
         if (theGUIManager.ScriptingEnabledCheck())
         {
-            char newLiteral[256];
-            char oldLiteral[256];
-            LuaLiteralWrite(newState ? newState->NameGet() : nullptr, newLiteral, (int)sizeof(newLiteral));
-            LuaLiteralWrite(oldState ? oldState->NameGet() : nullptr, oldLiteral, (int)sizeof(oldLiteral));
-            EventScriptCall("OnStateChange", "%s, %s", newLiteral, oldLiteral);
+            char* newLiteral = ScriptManager::QuotedStringCreate(newState ? newState->NameGet() : nullptr, HEAP_TEMP);
+            char* oldLiteral = ScriptManager::QuotedStringCreate(oldState ? oldState->NameGet() : nullptr, HEAP_TEMP);
+            EventScriptCall("OnStateChange", "%s, %s", newLiteral ? newLiteral : "nil", oldLiteral ? oldLiteral : "nil");
+            StringFree(&newLiteral);
+            StringFree(&oldLiteral);
         }
         if (stateChangeFunction)
             stateChangeFunction(newState, oldState, this, stateChangeData);

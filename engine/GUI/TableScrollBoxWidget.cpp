@@ -42,10 +42,7 @@ namespace Ambrel
         JSONValue* columnsSpecification = specification ? specification->ObjectGet("Columns") : nullptr;
         if (!columnsSpecification || !columnsSpecification->ObjectCheck())
         {
-            if (nameGiven)
-                WarningPrintf("%s::Init -- Missing \"Columns\" for widget \"%s\"\n", TypeNameGet(), NameGet());
-            else
-                WarningPrintf("%s::Init -- Missing \"Columns\"\n", TypeNameGet());
+            MissingPartReport("Columns");
         }
         else
         {

@@ -277,14 +277,6 @@ namespace Ambrel
         return true;
     }
 
-    void TableWidget::MissingReport(const char* part)
-    {
-        if (nameGiven)
-            WarningPrintf("%s::Init -- Missing \"%s\" for widget \"%s\"\n", TypeNameGet(), part, NameGet());
-        else
-            WarningPrintf("%s::Init -- Missing \"%s\"\n", TypeNameGet(), part);
-    }
-
     bool TableWidget::Init(const char* nameNew, Widget* parentNew, JSONValue* specification)
     {
         TableDefaultsSet();
@@ -297,7 +289,7 @@ namespace Ambrel
         JSONValue* scrollBoxSpecification = specification ? specification->ObjectGet("ScrollBox") : nullptr;
         if (!scrollBoxSpecification || !scrollBoxSpecification->ObjectCheck())
         {
-            MissingReport("ScrollBox");
+            MissingPartReport("ScrollBox");
         }
         else
         {
@@ -317,7 +309,7 @@ namespace Ambrel
 
         JSONValue* templateSpecification = specification ? specification->ObjectGet("RowTemplate") : nullptr;
         if (!templateSpecification || !templateSpecification->ObjectCheck())
-            MissingReport("RowTemplate");
+            MissingPartReport("RowTemplate");
         else
             rowTemplate = templateSpecification->Clone(HEAP_DEFAULT);
 

@@ -201,7 +201,6 @@ namespace Ambrel
         bool EntriesRead(Widget* const* children, int count, TableRowWidgetComparator* comparator, Table<TableRowWidgetComparator::Entry>* entries);
         // Places the rows from index first on, trusting the ones above.
         void RowsLayoutFrom(int first);
-        void MissingReport(const char* part);
         void TableDefaultsSet();
 
         bool sortAscending;
